@@ -1,6 +1,7 @@
 #include "core/utils/snack_bar_helper.h"
 
 #include <QMetaObject>
+#include <QVariant>
 
 namespace orvo {
 
