@@ -39,6 +39,7 @@ void ElementBase::ensureBuilt()
     for (auto *old : previous) {
         if (!dependencies_.contains(old)) {
             old->dependents_.erase(this);
+            old->rebuildDependents_.erase(this);
             if (container_)
                 container_->scheduleDisposeCheck(*old);
         }
@@ -53,9 +54,11 @@ void ElementBase::invalidate()
         return;
     dirty_ = true;
     runDisposeCallbacks();
+    onInvalidated();
     if (container_ && !subscribers_.empty())
         container_->enqueueRefresh(*this);
-    const auto dependents = dependents_;
+    auto dependents = dependents_;
+    dependents.insert(rebuildDependents_.begin(), rebuildDependents_.end());
     for (auto *dependent : dependents)
         dependent->invalidate();
 }
@@ -71,12 +74,15 @@ void ElementBase::notifyChanged()
     container_->flush();
 }
 
-void ElementBase::addDependency(ElementBase &dependency)
+void ElementBase::addDependency(ElementBase &dependency, bool whenRebuilt)
 {
     if (&dependency == this)
         throw std::logic_error("Provider " + name_ + " watches itself");
     dependencies_.insert(&dependency);
-    dependency.dependents_.insert(this);
+    if (whenRebuilt)
+        dependency.rebuildDependents_.insert(this);
+    else
+        dependency.dependents_.insert(this);
 }
 
 std::uint64_t ElementBase::addSubscriber(std::function<void()> callback)
@@ -135,13 +141,17 @@ void ElementBase::dispose()
     releaseBuild();
     for (auto *dependency : dependencies_) {
         dependency->dependents_.erase(this);
+        dependency->rebuildDependents_.erase(this);
         if (container_)
             container_->scheduleDisposeCheck(*dependency);
     }
     dependencies_.clear();
     for (auto *dependent : dependents_)
         dependent->dependencies_.erase(this);
+    for (auto *dependent : rebuildDependents_)
+        dependent->dependencies_.erase(this);
     dependents_.clear();
+    rebuildDependents_.clear();
     subscribers_.clear();
 }
 

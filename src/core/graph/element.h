@@ -40,8 +40,14 @@ public:
     // go out of date and listeners are told.
     void notifyChanged();
 
-    void addDependency(ElementBase &dependency);
-    bool hasListeners() const { return !subscribers_.empty() || !dependents_.empty(); }
+    // With whenRebuilt, this element goes out of date only when the
+    // dependency is rebuilt, not when its state changes in place (awaiting a
+    // future depends on the computation, not on its completion).
+    void addDependency(ElementBase &dependency, bool whenRebuilt = false);
+    bool hasListeners() const
+    {
+        return !subscribers_.empty() || !dependents_.empty() || !rebuildDependents_.empty();
+    }
 
     std::uint64_t addSubscriber(std::function<void()> callback);
     void removeSubscriber(std::uint64_t id);
@@ -58,6 +64,8 @@ protected:
     // Drops whatever the build produced that outlives it (subscriptions,
     // notifiers); the kept state stays readable.
     virtual void releaseBuild() {}
+    // The state went out of date (before any rebuild).
+    virtual void onInvalidated() {}
     bool isBuilding() const { return building_; }
 
 private:
@@ -73,6 +81,7 @@ private:
     std::uint64_t generation_ = 0;
     std::set<ElementBase *> dependencies_;
     std::set<ElementBase *> dependents_;
+    std::set<ElementBase *> rebuildDependents_;
     std::map<std::uint64_t, std::function<void()>> subscribers_;
     std::uint64_t nextSubscriberId_ = 0;
     std::vector<std::function<void()>> disposeCallbacks_;

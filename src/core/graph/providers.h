@@ -203,6 +203,8 @@ protected:
             complete(generation, AsyncValue<T>::error(std::current_exception()));
         }
     }
+    // Wakes whoever awaits the outdated computation, so that they await the new one.
+    void onInvalidated() override { settled_.fire(); }
 
 private:
     Body body_;
@@ -546,7 +548,7 @@ auto Ref::watchFuture(const P &provider) -> QCoro::Task<typename P::ValueType>
     auto &self = current();
     auto dependency = container().elementFor(provider);
     if (self.generation() == generation_)
-        self.addDependency(*dependency);
+        self.addDependency(*dependency, true);
     return detail::awaitFuture<typename P::ValueType>(dependency);
 }
 
