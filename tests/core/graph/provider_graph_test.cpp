@@ -1,6 +1,7 @@
 #include "core/async/async.h"
 #include "core/async/run_task.h"
 #include "core/graph/graph.h"
+#include "core/graph/graph_view_model.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -354,4 +355,31 @@ TEST(StateNotifierProvider, NotifiesWatchersAndIgnoresChangesAfterUnmount)
     EXPECT_FALSE(first->mounted());
     first->increment();
     EXPECT_EQ(container.read(label), QStringLiteral("0"));
+}
+
+// ---- view models ----
+
+namespace {
+class CounterViewModel : public GraphViewModel {
+public:
+    CounterViewModel(ProviderContainer &container, const StateProvider<int> &counter)
+        : GraphViewModel(container)
+    {
+        watch(counter, [this](int v) { values.push_back(v); });
+    }
+    std::vector<int> values;
+};
+} // namespace
+
+TEST(GraphViewModel, FollowsProvidersAndReleasesThemWithItself)
+{
+    StateProvider<int> counter([](Ref &) { return 1; }, {.autoDispose = true});
+    ProviderContainer container;
+    {
+        CounterViewModel viewModel(container, counter);
+        container.readNotifier(counter)->setState(2);
+        EXPECT_EQ(viewModel.values, (std::vector<int>{1, 2}));
+    }
+    drainEvents();
+    EXPECT_FALSE(container.exists(counter));
 }
