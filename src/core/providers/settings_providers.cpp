@@ -1,0 +1,13 @@
+#include "core/providers/settings_providers.h"
+
+namespace orvo {
+
+const graph::StateNotifierProvider<ApiBaseUrlNotifier>
+    apiBaseUrlProvider([](graph::Ref &ref) { return std::make_shared<ApiBaseUrlNotifier>(ref); },
+                       {.name = "apiBaseUrlProvider"});
+
+const graph::StateNotifierProvider<AudioQualityNotifier> audioQualityProvider(
+    [](graph::Ref &ref) { return std::make_shared<AudioQualityNotifier>(ref); },
+    {.name = "audioQualityProvider"});
+
+} // namespace orvo

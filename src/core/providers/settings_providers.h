@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/graph/graph.h"
+#include "core/providers/api_base_url_notifier.h"
+#include "core/providers/audio_quality_notifier.h"
+
+namespace orvo {
+
+// The backend's base URL (state: QString, no trailing slash expected).
+extern const graph::StateNotifierProvider<ApiBaseUrlNotifier> apiBaseUrlProvider;
+// The audio quality (state: "low", "medium" or "high"); change it with
+// readNotifier(audioQualityProvider)->setQuality(...).
+extern const graph::StateNotifierProvider<AudioQualityNotifier> audioQualityProvider;
+
+} // namespace orvo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace orvo {
+
+// One playable catalogue track, built from the backend's JSON, a relayed
+// Qobuz or Deezer record, or a row of the local track cache. A changed track
+// is a copy with a field replaced. Every mapping reads through JsonReader: a
+// value of the wrong JSON type throws JsonTypeError, a missing key takes the
+// field's default.
+struct Track {
+    QString id;
+    QString title;
+    QString artistId;
+    QString artistName;
+    std::optional<QString> albumId;
+    std::optional<QString> albumTitle;
+    qint64 durationMs = 0;
+    std::optional<QString> coverUrl;
+    std::optional<QString> streamUrl;
+    std::optional<QString> isrc;
+    std::optional<QString> localFilePath;
+    QStringList genres;
+
+    static Track fromJson(const QJsonObject &json);
+    // Ids get the "qobuz_" prefix (the artist id does not).
+    static Track fromQobuz(const QJsonObject &json);
+    // The track id gets the "deezer_" prefix; artist and album ids do not.
+    static Track fromDeezer(const QJsonObject &json);
+    // The key-value form of a cached-tracks row (camel-case keys; snake case
+    // is accepted first).
+    static Track fromCachedTrack(const QJsonObject &row);
+
+    QJsonObject toJson() const;
+    // The short form for logs.
+    QString toString() const;
+
+    friend bool operator==(const Track &, const Track &) = default;
+};
+
+size_t qHash(const Track &track, size_t seed = 0) noexcept;
+
+} // namespace orvo
