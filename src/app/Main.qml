@@ -1,19 +1,22 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import Orvo
 
 ApplicationWindow {
     id: window
+
     title: "Orvo"
     width: 1280
     height: 800
+    minimumWidth: 360
+    minimumHeight: 560
     visible: true
-    color: "#0A0A0F"
+    color: Theme.background
+    locale: Qt.locale(L10n.localeName)
 
-    Text {
-        anchors.centerIn: parent
-        text: "Orvo"
-        color: "#FFFFFF"
-        font.pixelSize: 32
+    OrvoApp {
+        objectName: "orvoApp"
+        anchors.fill: parent
     }
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+class QQmlEngine;
+
+namespace orvo {
+
+// Prepares an engine for the program's views: the embedded Inter typeface
+// and the image loader with its disk cache. Call before loading any QML.
+void prepareOrvoUi(QQmlEngine &engine);
+
+} // namespace orvo

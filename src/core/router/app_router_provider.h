@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/graph/graph.h"
+#include "core/router/app_router.h"
+
+#include <memory>
+
+namespace orvo {
+
+// Where the program starts: its first command-line argument when that is a
+// path ("/album/deezer_302127"), else "/home".
+extern const graph::Provider<QString> initialLocationProvider;
+
+// The router. It watches the signed-in flag, so every sign-in and sign-out
+// builds a new router that starts again at the initial location, where the
+// sign-in guard then applies.
+extern const graph::Provider<std::shared_ptr<AppRouter>> appRouterProvider;
+
+} // namespace orvo

@@ -1,0 +1,34 @@
+#include "core/router/app_routes.h"
+
+namespace orvo {
+
+const QList<RouteDefinition> &appRoutes()
+{
+    using enum RouteNavigator;
+    static const QList<RouteDefinition> routes = {
+        {QStringLiteral("/home"), shell, {}, {}},
+        {QStringLiteral("/search"), shell, {}, {}},
+        {QStringLiteral("/library"), shell, {}, {}},
+        {QStringLiteral("/track/:id"), shell, {}, {}},
+        {QStringLiteral("/album/:id"), shell, {}, {}},
+        {QStringLiteral("/artist/:id"), shell, {}, {}},
+        {QStringLiteral("/playlist/:id"), shell, {}, {}},
+        {QStringLiteral("/settings"),
+         shell,
+         QStringLiteral("features/settings/presentation/SettingsScreen.qml"),
+         {}},
+        {QStringLiteral("/callback"), root, {}, {QStringLiteral("code"), QStringLiteral("error")}},
+        {QStringLiteral("/create-playlist"), root, {}, {}},
+        {QStringLiteral("/login"),
+         root,
+         QStringLiteral("features/auth/presentation/LoginScreen.qml"),
+         {}},
+        {QStringLiteral("/register"),
+         root,
+         QStringLiteral("features/auth/presentation/RegisterScreen.qml"),
+         {}},
+    };
+    return routes;
+}
+
+} // namespace orvo

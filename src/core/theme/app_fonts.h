@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace orvo {
+
+// The typeface of the interface. Inter is embedded at build time when the
+// build machine has it; without it the system sans-serif is used.
+class AppFonts {
+public:
+    // Registers the embedded Inter files (once) and makes the family the
+    // application's default font. Returns the family in use.
+    static QString load();
+    // The family in use; load() must have run for it to be Inter.
+    static QString family();
+};
+
+} // namespace orvo

@@ -1,0 +1,33 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Templates as T
+import Orvo
+
+// A modal sheet that rises from the bottom: 0xFF1A1A24, top corners of
+// radius 20, barrier 0x80000000. Put the content in it as children.
+T.Drawer {
+    id: sheet
+
+    edge: Qt.BottomEdge
+    width: parent ? parent.width : 0
+    implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding,
+                             (parent ? parent.height : 0) * 0.9)
+    topPadding: 24
+    bottomPadding: 16
+    modal: true
+    dim: true
+
+    background: Item {
+        clip: true
+        Rectangle {
+            width: parent.width
+            height: parent.height + 20
+            radius: 20
+            color: Theme.surfaceRaised
+        }
+    }
+
+    T.Overlay.modal: Rectangle {
+        color: Theme.barrier
+    }
+}

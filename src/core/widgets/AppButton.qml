@@ -1,0 +1,60 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Templates as T
+import Orvo
+
+// The filled button: violet, white text in labelLarge, radius 12. While
+// `busy` a 20 x 20 spinner stands in place of the text.
+T.Button {
+    id: control
+
+    property bool busy: false
+    property color backgroundColor: Theme.primary
+    property color foregroundColor: Theme.onPrimary
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    leftPadding: 24
+    rightPadding: 24
+    topPadding: 14
+    bottomPadding: 14
+    hoverEnabled: true
+    Accessible.name: text
+
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: Math.max(label.implicitHeight, 20)
+
+        AppText {
+            id: label
+            anchors.centerIn: parent
+            text: control.text
+            visible: !control.busy
+            wrapMode: Text.NoWrap
+            textStyle: AppTypography.labelLarge(control.enabled ? control.foregroundColor
+                                                                : Theme.textSecondary)
+        }
+        AppBusyIndicator {
+            anchors.centerIn: parent
+            width: 20
+            height: 20
+            strokeWidth: 2
+            visible: control.busy
+        }
+    }
+
+    background: Rectangle {
+        implicitHeight: 48
+        radius: 12
+        color: control.enabled ? control.backgroundColor : Qt.rgba(0.94, 0.94, 0.96, 0.12)
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: control.foregroundColor
+            opacity: control.pressed ? 0.12 : control.hovered ? 0.06 : 0
+        }
+    }
+}

@@ -1,0 +1,37 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Templates as T
+import Orvo
+
+// A modal dialog: 0xFF121218, radius 20, the title in headlineSmall. Put the
+// body in `contentItem` (or as children) and the actions in `footer`.
+T.Dialog {
+    id: dialog
+
+    anchors.centerIn: T.Overlay.overlay
+    implicitWidth: Math.min(400, (parent ? parent.width : 400) - 48)
+    implicitHeight: implicitHeaderHeight + implicitContentHeight + implicitFooterHeight
+                    + topPadding + bottomPadding
+    padding: 24
+    topPadding: 16
+    modal: true
+    dim: true
+
+    header: AppText {
+        visible: dialog.title !== ""
+        text: dialog.title
+        leftPadding: 24
+        rightPadding: 24
+        topPadding: 24
+        textStyle: AppTypography.headlineSmall()
+    }
+
+    background: Rectangle {
+        radius: 20
+        color: Theme.surface
+    }
+
+    T.Overlay.modal: Rectangle {
+        color: Theme.barrier
+    }
+}

@@ -1,0 +1,31 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Templates as T
+import Orvo
+
+// A round icon button (48 x 48 target) with violet touch feedback.
+T.AbstractButton {
+    id: control
+
+    property string iconName
+    property color iconColor: Theme.textSecondary
+    property real iconSize: 24
+
+    implicitWidth: 48
+    implicitHeight: 48
+    hoverEnabled: true
+
+    contentItem: Item {
+        AppIcon {
+            anchors.centerIn: parent
+            name: control.iconName
+            size: control.iconSize
+            color: control.iconColor
+        }
+    }
+
+    background: Rectangle {
+        radius: width / 2
+        color: Theme.withAlpha(Theme.primary, control.pressed ? 0.08 : control.hovered ? 0.04 : 0)
+    }
+}

@@ -1,0 +1,37 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Templates as T
+import Orvo
+
+// A radio mark: a violet ring and dot when checked, grey ring otherwise.
+T.RadioButton {
+    id: control
+
+    implicitWidth: 40
+    implicitHeight: 40
+    hoverEnabled: true
+
+    indicator: Rectangle {
+        anchors.centerIn: parent
+        width: 20
+        height: 20
+        radius: 10
+        color: "transparent"
+        border.width: 2
+        border.color: control.checked ? Theme.primary : Theme.textSecondary
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: 10
+            height: 10
+            radius: 5
+            color: Theme.primary
+            visible: control.checked
+        }
+    }
+
+    background: Rectangle {
+        radius: width / 2
+        color: Theme.withAlpha(Theme.primary, control.pressed ? 0.08 : control.hovered ? 0.04 : 0)
+    }
+}

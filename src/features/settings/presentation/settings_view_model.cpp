@@ -1,0 +1,97 @@
+#include "features/settings/presentation/settings_view_model.h"
+
+#include "core/providers/locale_provider.h"
+#include "core/providers/settings_providers.h"
+#include "core/router/app_router_provider.h"
+#include "core/router/shown_page.h"
+#include "core/utils/snack_bar_helper.h"
+#include "features/auth/domain/auth_state_provider.h"
+
+#include <QDebug>
+
+namespace orvo {
+
+namespace {
+// A failure to save or sign out is shown, never swallowed.
+void report(const char *what, const std::exception &error)
+{
+    qWarning().noquote() << "[Settings]" << what << error.what();
+    SnackBarHelper::_showSnackBar(QStringLiteral("Exception: ") + QString::fromUtf8(error.what()));
+}
+} // namespace
+
+SettingsViewModel::SettingsViewModel(QObject *parent) : GraphViewModel(parent)
+{
+    watch(localeProvider, [this](const std::optional<QLocale> &locale) {
+        const QString language =
+            locale ? LocaleNotifier::languageCode(*locale) : QStringLiteral("system");
+        if (language == language_)
+            return;
+        language_ = language;
+        emit languageChanged();
+    });
+    watch(audioQualityProvider, [this](const QString &quality) {
+        if (quality == audioQuality_)
+            return;
+        audioQuality_ = quality;
+        emit audioQualityChanged();
+    });
+}
+
+QString SettingsViewModel::version() const
+{
+    return QStringLiteral(ORVO_VERSION);
+}
+
+void SettingsViewModel::setLanguage(const QString &choice)
+{
+    _setLanguage(choice);
+}
+
+void SettingsViewModel::setAudioQuality(const QString &quality)
+{
+    _setAudioQuality(quality);
+}
+
+void SettingsViewModel::signOut()
+{
+    _signOut();
+}
+
+QCoro::Task<> SettingsViewModel::_setLanguage(QString choice)
+{
+    const auto notifier = container().readNotifier(localeProvider);
+    const std::optional<QLocale> locale =
+        choice == QLatin1String("system") ? std::nullopt : std::optional<QLocale>(QLocale(choice));
+    try {
+        co_await notifier->setLocale(locale);
+    } catch (const std::exception &error) {
+        report("Could not save the language:", error);
+    }
+}
+
+QCoro::Task<> SettingsViewModel::_setAudioQuality(QString quality)
+{
+    const auto notifier = container().readNotifier(audioQualityProvider);
+    try {
+        co_await notifier->setQuality(std::move(quality));
+    } catch (const std::exception &error) {
+        report("Could not save the audio quality:", error);
+    }
+}
+
+QCoro::Task<> SettingsViewModel::_signOut()
+{
+    const ShownPage page(this, container());
+    const auto notifier = container().readNotifier(authStateProvider);
+    try {
+        co_await notifier->logout();
+    } catch (const std::exception &error) {
+        report("Could not sign out:", error);
+        co_return;
+    }
+    if (page.stillShown())
+        container().read(appRouterProvider)->go(QStringLiteral("/login"));
+}
+
+} // namespace orvo

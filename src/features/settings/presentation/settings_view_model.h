@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/graph/graph_view_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace orvo {
+
+// The settings page: display language, audio quality, version, sign-out.
+class SettingsViewModel : public graph::GraphViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    // "system", or the chosen language's code ("en", "fr").
+    Q_PROPERTY(QString language READ language NOTIFY languageChanged)
+    // The stored quality as it is ("low", "medium", "high" or anything else).
+    Q_PROPERTY(QString audioQuality READ audioQuality NOTIFY audioQualityChanged)
+    Q_PROPERTY(QString version READ version CONSTANT)
+
+public:
+    explicit SettingsViewModel(QObject *parent = nullptr);
+
+    QString language() const { return language_; }
+    QString audioQuality() const { return audioQuality_; }
+    QString version() const;
+
+    // "system" follows the system language; the page switches at once.
+    Q_INVOKABLE void setLanguage(const QString &choice);
+    // The selection moves once the choice is saved.
+    Q_INVOKABLE void setAudioQuality(const QString &quality);
+    // Signs out, then shows the login page.
+    Q_INVOKABLE void signOut();
+
+signals:
+    void languageChanged();
+    void audioQualityChanged();
+
+private:
+    QCoro::Task<> _setLanguage(QString choice);
+    QCoro::Task<> _setAudioQuality(QString quality);
+    QCoro::Task<> _signOut();
+
+    QString language_;
+    QString audioQuality_;
+};
+
+} // namespace orvo

@@ -1,0 +1,45 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Templates as T
+import Orvo
+
+// One destination of the navigation bar: an outlined icon, filled and
+// violet on a violet pill when selected, and its label in labelSmall.
+T.AbstractButton {
+    id: destination
+
+    property string label
+    property string iconName
+    property bool selected: false
+
+    hoverEnabled: true
+    Accessible.role: Accessible.PageTab
+    Accessible.name: label
+
+    contentItem: Item {
+        Rectangle {
+            id: indicator
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 12
+            width: 64
+            height: 32
+            radius: 16
+            color: destination.selected ? Theme.withAlpha(Theme.primary, 0.2)
+                                        : Theme.withAlpha(Theme.primary, destination.hovered ? 0.04 : 0)
+
+            AppIcon {
+                anchors.centerIn: parent
+                name: destination.selected ? destination.iconName : destination.iconName + "_outlined"
+                color: destination.selected ? Theme.primary : Theme.textSecondary
+            }
+        }
+        AppText {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: indicator.bottom
+            anchors.topMargin: 4
+            text: destination.label
+            wrapMode: Text.NoWrap
+            textStyle: AppTypography.labelSmall(destination.selected ? Theme.primary : Theme.textSecondary)
+        }
+    }
+}

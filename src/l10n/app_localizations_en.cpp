@@ -1,0 +1,83 @@
+#include "l10n/app_localizations_en.h"
+
+#include <array>
+
+namespace orvo {
+
+namespace {
+// In the order of AppLocalizations::Key.
+const std::array<QString, AppLocalizations::keyCount> &texts()
+{
+    static const std::array<QString, AppLocalizations::keyCount> table = {
+        QStringLiteral("Good Morning"),
+        QStringLiteral("Good Afternoon"),
+        QStringLiteral("Good Evening"),
+        QStringLiteral("Your Playlists"),
+        QStringLiteral("Recommended for You"),
+        QStringLiteral("Recently Played"),
+        QStringLiteral("Settings"),
+        QStringLiteral("Language"),
+        QStringLiteral("System Default"),
+        QStringLiteral("English"),
+        QStringLiteral("French"),
+        QStringLiteral("Streaming & Download Quality"),
+        QStringLiteral("Opus 96 kbps (Low)"),
+        QStringLiteral("Lowest data usage, decent quality"),
+        QStringLiteral("Opus 128 kbps (Medium)"),
+        QStringLiteral("Transparent quality, highly efficient"),
+        QStringLiteral("Opus 192 kbps (High)"),
+        QStringLiteral("Audiophile quality, near lossless"),
+        QStringLiteral("Info & Troubleshooting"),
+        QStringLiteral("Sign Out"),
+        QStringLiteral("No results found"),
+        QStringLiteral("Now Playing"),
+        QStringLiteral("Play Next"),
+        QStringLiteral("Add to Playlist"),
+        QStringLiteral("View Artist"),
+        QStringLiteral("View Album"),
+        QStringLiteral("Create Playlist"),
+        QStringLiteral("Save"),
+        QStringLiteral("Something went wrong"),
+        QStringLiteral("Liked Tracks"),
+        QStringLiteral("Public"),
+        QStringLiteral("Private"),
+        QStringLiteral("Play All"),
+        QStringLiteral("Shuffle All"),
+        QStringLiteral("This playlist is empty"),
+        QStringLiteral("Discover"),
+        QStringLiteral("Delete Playlist"),
+        QStringLiteral("Are you sure you want to delete this playlist?"),
+        QStringLiteral("Cancel"),
+        QStringLiteral("Delete"),
+        QStringLiteral("Edit Playlist"),
+        QStringLiteral("Playlist Name"),
+        QStringLiteral("Search tracks, albums, artists..."),
+        QStringLiteral("All"),
+        QStringLiteral("Tracks"),
+        QStringLiteral("Artists"),
+        QStringLiteral("Albums"),
+        QStringLiteral("Playlists"),
+        QStringLiteral("Unknown Artist"),
+        QStringLiteral("Home"),
+        QStringLiteral("Search"),
+        QStringLiteral("Library"),
+    };
+    return table;
+}
+} // namespace
+
+QString AppLocalizationsEn::text(Key key) const
+{
+    return texts().at(std::size_t(key));
+}
+
+QString AppLocalizationsEn::trackCountLabel(int count) const
+{
+    if (count == 0)
+        return QStringLiteral("No tracks");
+    if (count == 1)
+        return QStringLiteral("1 track");
+    return QStringLiteral("%1 tracks").arg(count);
+}
+
+} // namespace orvo

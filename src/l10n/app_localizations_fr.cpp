@@ -1,0 +1,83 @@
+#include "l10n/app_localizations_fr.h"
+
+#include <array>
+
+namespace orvo {
+
+namespace {
+// In the order of AppLocalizations::Key.
+const std::array<QString, AppLocalizations::keyCount> &texts()
+{
+    static const std::array<QString, AppLocalizations::keyCount> table = {
+        QStringLiteral("Bonjour"),
+        QStringLiteral("Bon après-midi"),
+        QStringLiteral("Bonsoir"),
+        QStringLiteral("Vos playlists"),
+        QStringLiteral("Recommandé pour vous"),
+        QStringLiteral("Écoutés récemment"),
+        QStringLiteral("Paramètres"),
+        QStringLiteral("Langue"),
+        QStringLiteral("Paramètres système"),
+        QStringLiteral("English"),
+        QStringLiteral("Français"),
+        QStringLiteral("Qualité de streaming et téléchargement"),
+        QStringLiteral("Opus 96 kbps (Faible)"),
+        QStringLiteral("Très faible consommation de données, qualité correcte"),
+        QStringLiteral("Opus 128 kbps (Moyenne)"),
+        QStringLiteral("Qualité transparente, très efficace"),
+        QStringLiteral("Opus 192 kbps (Haute)"),
+        QStringLiteral("Qualité audiophile, quasi sans perte"),
+        QStringLiteral("Informations et dépannage"),
+        QStringLiteral("Se déconnecter"),
+        QStringLiteral("Aucun résultat trouvé"),
+        QStringLiteral("En cours de lecture"),
+        QStringLiteral("Lire ensuite"),
+        QStringLiteral("Ajouter à une playlist"),
+        QStringLiteral("Voir l'artiste"),
+        QStringLiteral("Voir l'album"),
+        QStringLiteral("Créer une playlist"),
+        QStringLiteral("Enregistrer"),
+        QStringLiteral("Une erreur est survenue"),
+        QStringLiteral("Titres likés"),
+        QStringLiteral("Publique"),
+        QStringLiteral("Privée"),
+        QStringLiteral("Tout lire"),
+        QStringLiteral("Lecture aléatoire"),
+        QStringLiteral("Cette playlist est vide"),
+        QStringLiteral("Découvrir"),
+        QStringLiteral("Supprimer la playlist"),
+        QStringLiteral("Êtes-vous sûr de vouloir supprimer cette playlist ?"),
+        QStringLiteral("Annuler"),
+        QStringLiteral("Supprimer"),
+        QStringLiteral("Modifier la playlist"),
+        QStringLiteral("Nom de la playlist"),
+        QStringLiteral("Rechercher des pistes, albums, artistes..."),
+        QStringLiteral("Tout"),
+        QStringLiteral("Pistes"),
+        QStringLiteral("Artistes"),
+        QStringLiteral("Albums"),
+        QStringLiteral("Playlists"),
+        QStringLiteral("Artiste inconnu"),
+        QStringLiteral("Accueil"),
+        QStringLiteral("Recherche"),
+        QStringLiteral("Bibliothèque"),
+    };
+    return table;
+}
+} // namespace
+
+QString AppLocalizationsFr::text(Key key) const
+{
+    return texts().at(std::size_t(key));
+}
+
+QString AppLocalizationsFr::trackCountLabel(int count) const
+{
+    if (count == 0)
+        return QStringLiteral("Aucune piste");
+    if (count == 1)
+        return QStringLiteral("1 piste");
+    return QStringLiteral("%1 pistes").arg(count);
+}
+
+} // namespace orvo
