@@ -208,16 +208,6 @@ const CatalogueTrack *Catalogue::trackByProgramId(const std::string &programId) 
     return trackById(stripPrefix(programId));
 }
 
-int Catalogue::albumIndexOf(const CatalogueAlbum &album) const
-{
-    return static_cast<int>(&album - albums_.data());
-}
-
-int Catalogue::artistIndexOf(const CatalogueArtist &artist) const
-{
-    return static_cast<int>(&artist - artists_.data());
-}
-
 std::vector<int> Catalogue::interleavedTrackIndexes() const
 {
     std::vector<int> order;

@@ -72,8 +72,6 @@ public:
     const CatalogueTrack *trackByIsrc(const std::string &isrc) const;
     // A stream id: "qobuz_N", "deezer_N", a bare "N" or "spotify_<ISRC>".
     const CatalogueTrack *trackByProgramId(const std::string &programId) const;
-    int albumIndexOf(const CatalogueAlbum &album) const;
-    int artistIndexOf(const CatalogueArtist &artist) const;
 
     // A deterministic mix over every album, used when nothing better is known.
     std::vector<int> interleavedTrackIndexes() const;
