@@ -1,0 +1,226 @@
+#include "core/network/api_client.h"
+
+#include "core/network/api_url.h"
+#include "core/network/reply_watchdog.h"
+#include "core/network/response_cache.h"
+#include "core/utils/snack_bar_helper.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QDebug>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QScopedPointer>
+
+namespace orvo {
+
+struct ApiClient::Exchange {
+    bool ok = false;
+    QJsonValue body;
+    TransportErrorKind kind = TransportErrorKind::unknown;
+    std::optional<TransportResponse> response;
+    QList<QNetworkReply::RawHeaderPair> headers;
+    // The transport's own message, or a text that replaces the table's.
+    QString underlying;
+    bool invalidBody = false;
+};
+
+namespace {
+
+// Any JSON text, scalars included; std::nullopt when it does not parse.
+std::optional<QJsonValue> decodeJson(const QByteArray &bytes)
+{
+    if (bytes.trimmed().isEmpty())
+        return QJsonValue(QJsonValue::Null);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + bytes + ']', &error);
+    if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
+        return std::nullopt;
+    return doc.array().first();
+}
+
+QByteArray encodeJson(const QJsonValue &value)
+{
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+TransportErrorKind kindOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return TransportErrorKind::connectionError;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        return TransportErrorKind::connectionTimeout;
+    case QNetworkReply::SslHandshakeFailedError:
+        return TransportErrorKind::badCertificate;
+    case QNetworkReply::OperationCanceledError:
+        return TransportErrorKind::cancelled;
+    default:
+        return TransportErrorKind::unknown;
+    }
+}
+
+// Started and left to run: its failure is logged, never thrown at nobody.
+QCoro::Task<> runDetached(ApiClient::OnUnauthorised callback)
+{
+    try {
+        co_await callback();
+    } catch (const std::exception &error) {
+        qWarning() << "[ApiClient] Sign-out after 401 failed:" << error.what();
+    }
+}
+
+} // namespace
+
+std::shared_ptr<ApiClient> ApiClient::create(QString baseUrl, QString cacheRoot, Timeouts timeouts)
+{
+    return std::shared_ptr<ApiClient>(
+        new ApiClient(std::move(baseUrl), std::move(cacheRoot), timeouts));
+}
+
+ApiClient::ApiClient(QString baseUrl, QString cacheRoot, Timeouts timeouts)
+    : baseUrl_(std::move(baseUrl)), timeouts_(timeouts),
+      http_(std::make_unique<QNetworkAccessManager>())
+{
+    const QString cacheDir = ResponseCache::directoryUnder(cacheRoot);
+    if (!cacheDir.isEmpty()) {
+        cache_ = new ResponseCache(cacheDir);
+        http_->setCache(cache_);
+    }
+}
+
+ApiClient::~ApiClient() = default;
+
+QString ApiClient::invalidBodyText()
+{
+    return QStringLiteral("The server sent an invalid response.");
+}
+
+QCoro::Task<QJsonValue> ApiClient::send(QByteArray method, QString path, QVariantMap query,
+                                        std::optional<QJsonValue> body)
+{
+    const auto self = shared_from_this();
+    const QUrl url = apiUrl(baseUrl_, path, query);
+    const Exchange result = co_await exchange(method, url, body);
+    if (result.ok)
+        co_return result.body;
+    if (method == "GET") {
+        if (auto stored = answerFromCache(url, result))
+            co_return *stored;
+    }
+    fail(method, url, result);
+}
+
+QCoro::Task<ApiClient::Exchange> ApiClient::exchange(const QByteArray &method, const QUrl &url,
+                                                     const std::optional<QJsonValue> &body)
+{
+    Exchange result;
+    QNetworkRequest request(url);
+    try {
+        if (tokenSource_) {
+            const auto token = co_await tokenSource_();
+            if (token && !token->isEmpty())
+                request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+        }
+    } catch (const std::exception &error) {
+        result.underlying = QString::fromUtf8(error.what());
+        co_return result;
+    }
+    // Only GET answers are stored; Qt would otherwise keep a POST answer
+    // that carries max-age.
+    if (method != "GET")
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+
+    QByteArray payload;
+    if (body) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        payload = encodeJson(*body);
+    }
+    QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply;
+    if (method == "GET")
+        reply.reset(http_->get(request));
+    else if (method == "POST")
+        reply.reset(http_->post(request, payload));
+    else if (method == "PUT")
+        reply.reset(http_->put(request, payload));
+    else
+        reply.reset(http_->deleteResource(request));
+    const auto *watchdog = new ReplyWatchdog(reply.get(), timeouts_.connect, timeouts_.receive);
+    co_await reply.get();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // An aborted reply is closed; reading it would only warn.
+    const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
+    if (status.isValid()) {
+        const int code = status.toInt();
+        const auto decoded = decodeJson(bytes);
+        result.response =
+            TransportResponse{code, decoded.value_or(QJsonValue(QString::fromUtf8(bytes)))};
+        result.headers = reply->rawHeaderPairs();
+        if (code >= 200 && code < 300 && reply->error() == QNetworkReply::NoError) {
+            if (decoded) {
+                result.ok = true;
+                result.body = *decoded;
+                co_return result;
+            }
+            result.kind = TransportErrorKind::badResponse;
+            result.invalidBody = true;
+            co_return result;
+        }
+        if (code < 200 || code >= 300) {
+            result.kind = TransportErrorKind::badResponse;
+            co_return result;
+        }
+    }
+    result.kind = watchdog->firedKind().value_or(kindOf(reply->error()));
+    result.underlying = reply->errorString();
+    co_return result;
+}
+
+std::optional<QJsonValue> ApiClient::answerFromCache(const QUrl &url, const Exchange &failure)
+{
+    if (!cache_ || failure.kind == TransportErrorKind::cancelled)
+        return std::nullopt;
+    const int status = failure.response ? failure.response->statusCode : 0;
+    if (status == 401 || status == 403)
+        return std::nullopt;
+    const auto stored = cache_->storedBody(url);
+    if (!stored)
+        return std::nullopt;
+    const auto decoded = decodeJson(*stored);
+    if (!decoded)
+        return std::nullopt;
+    if (failure.response)
+        cache_->refreshHeaders(url, failure.headers);
+    qInfo().noquote() << "[ApiClient] GET" << url.path() << "failed; answered from the cache";
+    return decoded;
+}
+
+void ApiClient::fail(const QByteArray &method, const QUrl &url, const Exchange &failure)
+{
+    const auto status =
+        failure.response ? std::optional<int>(failure.response->statusCode) : std::nullopt;
+    if (status == 401 && onUnauthorised_)
+        runDetached(onUnauthorised_);
+    TransportError::Resolution resolution =
+        TransportError::resolve(failure.kind, status, failure.underlying);
+    if (failure.invalidBody)
+        resolution = {invalidBodyText(), {}};
+    if (!resolution.snackBar.isEmpty())
+        SnackBarHelper::_showSnackBar(resolution.snackBar);
+    qInfo().noquote() << "[ApiClient]" << method << url.path() << "failed:" << resolution.text;
+    throw TransportError(failure.kind, TransportRequest{method, url}, failure.response,
+                         resolution.text);
+}
+
+} // namespace orvo
