@@ -1,0 +1,155 @@
+#include "database/database_connection.h"
+
+#include "database/database_error.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <sqlite3.h>
+
+#include <unordered_map>
+
+namespace orvo {
+
+DatabaseConnection::DatabaseConnection(PathResolver resolvePath)
+    : resolvePath_(std::move(resolvePath))
+{
+}
+
+DatabaseConnection::~DatabaseConnection() = default;
+
+std::shared_ptr<DatabaseConnection> DatabaseConnection::forFile(const QString &path)
+{
+    return std::make_shared<DatabaseConnection>([path] { return path; });
+}
+
+std::shared_ptr<DatabaseConnection> DatabaseConnection::inMemory()
+{
+    return forFile(QStringLiteral(":memory:"));
+}
+
+SQLite::Database &DatabaseConnection::database()
+{
+    if (database_)
+        return *database_;
+    if (failure_)
+        throw DatabaseError(failure_->message, failure_->code, failure_->extendedCode);
+    try {
+        const QString path = resolvePath_();
+        auto database = std::make_unique<SQLite::Database>(
+            path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        if (setup_)
+            setup_(*database);
+        database_ = std::move(database);
+        return *database_;
+    } catch (const SQLite::Exception &error) {
+        failure_ = Failure{error.what(), error.getErrorCode(), error.getExtendedErrorCode()};
+    } catch (const DatabaseError &error) {
+        failure_ = Failure{error.what(), error.code(), error.extendedCode()};
+    } catch (const std::exception &error) {
+        failure_ = Failure{error.what(), SQLITE_ERROR, SQLITE_ERROR};
+    }
+    throw DatabaseError(failure_->message, failure_->code, failure_->extendedCode);
+}
+
+void DatabaseConnection::rethrowAsDatabaseError(const SQLite::Exception &error)
+{
+    throw DatabaseError(error.what(), error.getErrorCode(), error.getExtendedErrorCode());
+}
+
+void DatabaseConnection::bindArguments(SQLite::Statement &query,
+                                       const std::vector<SqlValue> &arguments)
+{
+    for (int i = 0; i < int(arguments.size()); ++i) {
+        const SqlValue &argument = arguments[std::size_t(i)];
+        if (const auto *integer = std::get_if<qint64>(&argument))
+            query.bind(i + 1, int64_t(*integer));
+        else if (const auto *text = std::get_if<QString>(&argument))
+            query.bind(i + 1, text->toStdString());
+        else
+            query.bind(i + 1);
+    }
+}
+
+SQLite::Statement DatabaseConnection::prepare(SQLite::Database &db, const SqlStatement &statement)
+{
+    SQLite::Statement query(db, statement.sql);
+    bindArguments(query, statement.arguments);
+    return query;
+}
+
+QCoro::Task<std::optional<qint64>> DatabaseConnection::selectAggregate(SqlStatement statement)
+{
+    return run([statement = std::move(statement)](SQLite::Database &db) -> std::optional<qint64> {
+        SQLite::Statement query = prepare(db, statement);
+        if (!query.executeStep() || query.isColumnNull(0))
+            return std::nullopt;
+        return query.getColumn(0).getInt64();
+    });
+}
+
+QCoro::Task<QStringList> DatabaseConnection::selectTexts(SqlStatement statement)
+{
+    return run([statement = std::move(statement)](SQLite::Database &db) {
+        SQLite::Statement query = prepare(db, statement);
+        QStringList texts;
+        while (query.executeStep()) {
+            const SQLite::Column column = query.getColumn(0);
+            texts.append(QString::fromUtf8(column.getText(), column.getBytes()));
+        }
+        return texts;
+    });
+}
+
+QCoro::Task<int> DatabaseConnection::execute(SqlStatement statement)
+{
+    return run([statement = std::move(statement)](SQLite::Database &db) {
+        if (statement.isNoOp())
+            return 0;
+        SQLite::Statement query = prepare(db, statement);
+        return query.exec();
+    });
+}
+
+QCoro::Task<> DatabaseConnection::batch(std::vector<SqlStatement> statements)
+{
+    return run([statements = std::move(statements)](SQLite::Database &db) {
+        SQLite::Transaction transaction(db);
+        {
+            // A batch often repeats one statement text with other values
+            // (thousands of rows): prepare each text once.
+            std::unordered_map<std::string, SQLite::Statement> prepared;
+            for (const SqlStatement &statement : statements) {
+                if (statement.isNoOp())
+                    continue;
+                auto it = prepared.find(statement.sql);
+                if (it == prepared.end())
+                    it = prepared.try_emplace(statement.sql, db, statement.sql).first;
+                SQLite::Statement &query = it->second;
+                query.reset();
+                query.clearBindings();
+                bindArguments(query, statement.arguments);
+                query.exec();
+            }
+        }
+        transaction.commit();
+    });
+}
+
+QString defaultDatabasePath()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        throw DatabaseError("No documents directory to keep the database in", SQLITE_CANTOPEN,
+                            SQLITE_CANTOPEN);
+    // The folder normally exists; create it where the platform left it out.
+    QDir().mkpath(documents);
+    return QDir(documents).filePath(QStringLiteral("Orvo_music.db"));
+}
+
+std::shared_ptr<DatabaseConnection> openConnection()
+{
+    return std::make_shared<DatabaseConnection>(&defaultDatabasePath);
+}
+
+} // namespace orvo
