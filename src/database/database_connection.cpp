@@ -3,6 +3,7 @@
 #include "database/database_error.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <sqlite3.h>
@@ -142,14 +143,17 @@ QString defaultDatabasePath()
     if (documents.isEmpty())
         throw DatabaseError("No documents directory to keep the database in", SQLITE_CANTOPEN,
                             SQLITE_CANTOPEN);
-    // The folder normally exists; create it where the platform left it out.
-    QDir().mkpath(documents);
     return QDir(documents).filePath(QStringLiteral("Orvo_music.db"));
 }
 
 std::shared_ptr<DatabaseConnection> openConnection()
 {
-    return std::make_shared<DatabaseConnection>(&defaultDatabasePath);
+    return std::make_shared<DatabaseConnection>([] {
+        const QString path = defaultDatabasePath();
+        // The folder normally exists; create it where the platform left it out.
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        return path;
+    });
 }
 
 } // namespace orvo
