@@ -136,11 +136,6 @@ QCoro::Task<ApiClient::Exchange> ApiClient::exchange(const QByteArray &method, c
         result.underlying = QString::fromUtf8(error.what());
         co_return result;
     }
-    // Only GET answers are stored; Qt would otherwise keep a POST answer
-    // that carries max-age.
-    if (method != "GET")
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-
     QByteArray payload;
     if (body) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));

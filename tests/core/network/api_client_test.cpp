@@ -296,9 +296,16 @@ TEST_F(ApiClientTest, UnauthorisedAndForbiddenAreNeverAnsweredFromTheStore)
 TEST_F(ApiClientTest, PostIsNeverStored)
 {
     server_.routeSequence("POST", "/api/history",
-                          {cacheable("max-age=600"), ScriptedResponse::json(503, QJsonObject{})});
+                          {cacheable("max-age=600", QJsonObject{{"posted", true}}),
+                           ScriptedResponse::json(503, QJsonObject{})});
+    server_.route("GET", "/api/history", ScriptedResponse::json(200, QJsonArray{}));
     auto client = cachedClient();
     runTask(client->post("/api/history", QJsonObject{{"track_id", "t"}}));
+    // The store is keyed by address: a stored POST answer would come back
+    // for the GET of the same path.
+    EXPECT_EQ(runTask(client->get("/api/history")), QJsonValue(QJsonArray{}));
+    EXPECT_EQ(server_.count("GET", "/api/history"), 1);
+
     const auto error = failure(client->post("/api/history", QJsonObject{{"track_id", "t"}}));
     EXPECT_EQ(error.message(), "Server error. Please try again later.");
     EXPECT_EQ(snacks_.messages(), QStringList{"Erreur serveur (503)."});

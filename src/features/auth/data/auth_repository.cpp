@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QScopedPointer>
 
 namespace orvo {
 
@@ -29,7 +30,8 @@ AuthRepository::postCredentials(QString path, const QString &username, const QSt
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     const QJsonObject body{{QStringLiteral("username"), username},
                            {QStringLiteral("password"), password}};
-    std::unique_ptr<QNetworkReply> reply(
+    // Deleted later: the reply is still inside its finished signal here.
+    QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(
         http_->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
     co_await reply.get();
     Answer answer;
