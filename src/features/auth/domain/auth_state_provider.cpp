@@ -1,12 +1,17 @@
 #include "features/auth/domain/auth_state_provider.h"
 
+#include "features/auth/data/account_data_cleanup.h"
 #include "features/auth/data/auth_repository_provider.h"
 
 namespace orvo {
 
 const graph::StateNotifierProvider<AuthNotifier> authStateProvider(
     [](graph::Ref &ref) {
-        return std::make_shared<AuthNotifier>(ref.watch(authRepositoryProvider));
+        // The stores are looked up at sign-out time, not now: the database
+        // must not open just because the flag is read.
+        return std::make_shared<AuthNotifier>(ref.watch(authRepositoryProvider), [ref]() mutable {
+            return clearAccountData(AccountDataCleanup::fromGraph(ref));
+        });
     },
     {.name = "authStateProvider"});
 
