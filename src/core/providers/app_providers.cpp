@@ -12,4 +12,10 @@ const graph::Provider<QString> appDirProvider(
     [](graph::Ref &) -> QString { throw NotImplementedError("appDirProvider must be overridden in main"); },
     {.name = "appDirProvider"});
 
+const graph::Provider<std::shared_ptr<OrvoAudioHandler>> audioHandlerProvider(
+    [](graph::Ref &) -> std::shared_ptr<OrvoAudioHandler> {
+        throw NotImplementedError("audioHandlerProvider not initialized in main");
+    },
+    {.name = "audioHandlerProvider"});
+
 } // namespace orvo

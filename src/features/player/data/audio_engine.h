@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/async/value_stream.h"
+
+#include <QCoro/QCoroTask>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+
+namespace orvo {
+
+// A failed engine command or a source that could not be opened.
+class AudioEngineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the engine is doing with its source.
+enum class ProcessingState { idle, loading, buffering, ready, completed };
+
+// "one" repeats the source; "all" only tells the queue owner to wrap, since
+// the engine never holds more than one source.
+enum class LoopMode { off, one, all };
+
+// A source given by its URI, with the tags that describe it.
+struct AudioSource {
+    QUrl uri;
+    QMap<QString, QString> tag;
+
+    bool operator==(const AudioSource &) const = default;
+};
+
+// A change of what the engine is doing, with the position at that moment.
+struct PlaybackEvent {
+    ProcessingState processingState = ProcessingState::idle;
+    std::chrono::microseconds updatePosition{0};
+    std::chrono::microseconds bufferedPosition{0};
+    std::optional<std::chrono::microseconds> duration;
+
+    bool operator==(const PlaybackEvent &) const = default;
+};
+
+// The platform audio player: one source at a time, transport commands that
+// complete when the player took them (and fail with AudioEngineError), and
+// streams of what it reports. Every stream delivers its current value first
+// and then each change.
+class AudioEngine {
+public:
+    AudioEngine();
+    virtual ~AudioEngine();
+    AudioEngine(const AudioEngine &) = delete;
+    AudioEngine &operator=(const AudioEngine &) = delete;
+
+    // Completes once the source is open and ready to play.
+    virtual QCoro::Task<> setAudioSource(AudioSource source) = 0;
+    virtual QCoro::Task<> play() = 0;
+    virtual QCoro::Task<> pause() = 0;
+    // Pauses and unloads the source.
+    virtual QCoro::Task<> stop() = 0;
+    virtual QCoro::Task<> seek(std::chrono::microseconds position) = 0;
+    // 0.0 (silent) to 1.0 (full).
+    virtual QCoro::Task<> setVolume(double volume) = 0;
+    virtual QCoro::Task<> setLoopMode(LoopMode mode) = 0;
+
+    LoopMode loopMode() const { return loopMode_; }
+    bool playing() const { return state_.playing; }
+    ProcessingState processingState() const { return state_.processingState; }
+    std::chrono::microseconds position() const { return state_.position; }
+    std::chrono::microseconds bufferedPosition() const { return state_.bufferedPosition; }
+    std::optional<std::chrono::microseconds> duration() const { return state_.duration; }
+    double speed() const { return state_.speed; }
+    double volume() const { return state_.volume; }
+    const PlaybackEvent &playbackEvent() const { return playbackEvents_.value(); }
+
+    ValueStream<PlaybackEvent> &playbackEventStream() { return playbackEvents_; }
+    ValueStream<bool> &playingStream() { return playingValues_; }
+    ValueStream<ProcessingState> &processingStateStream() { return processingStates_; }
+    ValueStream<std::chrono::microseconds> &positionStream() { return positions_; }
+    ValueStream<double> &volumeStream() { return volumes_; }
+
+protected:
+    // Everything the engine reports, as one value.
+    struct Snapshot {
+        ProcessingState processingState = ProcessingState::idle;
+        bool playing = false;
+        std::chrono::microseconds position{0};
+        std::chrono::microseconds bufferedPosition{0};
+        std::optional<std::chrono::microseconds> duration;
+        double speed = 1.0;
+        double volume = 1.0;
+    };
+
+    const Snapshot &snapshot() const { return state_; }
+    // Stores the new state, then notifies each stream whose value changed; a
+    // discontinuity (a seek) publishes a playback event even without change.
+    void report(const Snapshot &next, bool discontinuity = false);
+    void storeLoopMode(LoopMode mode) { loopMode_ = mode; }
+
+private:
+    Snapshot state_;
+    LoopMode loopMode_ = LoopMode::off;
+    ValueStream<PlaybackEvent> playbackEvents_;
+    ValueStream<bool> playingValues_;
+    ValueStream<ProcessingState> processingStates_;
+    ValueStream<std::chrono::microseconds> positions_;
+    ValueStream<double> volumes_;
+};
+
+} // namespace orvo

@@ -1,0 +1,438 @@
+#include "features/player/data/mpv_audio_engine.h"
+
+#include "core/async/async_event.h"
+#include "core/utils/token_redaction.h"
+
+#include <QDebug>
+
+#include <mpv/client.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace orvo {
+
+namespace {
+
+// Ids of the observed properties (the reply_userdata of their change events).
+enum Property : std::uint64_t {
+    TimePos = 1,
+    Pause,
+    EofReached,
+    PausedForCache,
+    CacheState,
+    Speed,
+    Volume,
+    Duration,
+};
+
+std::chrono::microseconds fromSeconds(double seconds)
+{
+    return std::chrono::microseconds(std::llround(std::max(0.0, seconds) * 1e6));
+}
+
+std::optional<double> doubleValue(const mpv_event_property &property)
+{
+    if (property.format != MPV_FORMAT_DOUBLE || !property.data)
+        return std::nullopt;
+    return *static_cast<const double *>(property.data);
+}
+
+bool flagValue(const mpv_event_property &property)
+{
+    return property.format == MPV_FORMAT_FLAG && property.data &&
+           *static_cast<const int *>(property.data) != 0;
+}
+
+const mpv_node *mapEntry(const mpv_node &node, const char *key)
+{
+    if (node.format != MPV_FORMAT_NODE_MAP || !node.u.list)
+        return nullptr;
+    for (int i = 0; i < node.u.list->num; ++i) {
+        if (std::strcmp(node.u.list->keys[i], key) == 0)
+            return &node.u.list->values[i];
+    }
+    return nullptr;
+}
+
+QString errorText(int error)
+{
+    return QString::fromUtf8(mpv_error_string(error));
+}
+
+} // namespace
+
+struct MpvAudioEngine::Pending {
+    bool isLoad = false;
+    bool done = false;
+    QString error;
+    AsyncEvent settled;
+
+    void settle(const QString &failure = {})
+    {
+        if (done)
+            return;
+        done = true;
+        error = failure;
+        settled.fire();
+    }
+};
+
+// Touches nothing but the replies, so it is safe to resume after the engine
+// is gone.
+QCoro::Task<> MpvAudioEngine::awaitReplies(std::vector<std::shared_ptr<Pending>> replies)
+{
+    for (const auto &pending : replies) {
+        if (!pending->done)
+            co_await pending->settled;
+    }
+    for (const auto &pending : replies) {
+        if (!pending->error.isEmpty())
+            throw AudioEngineError(pending->error.toStdString());
+    }
+}
+
+MpvAudioEngine::MpvAudioEngine(const QString &audioOutput) : mpv_(nullptr, mpv_terminate_destroy)
+{
+    // libmpv reads and writes numbers in the C locale only.
+    std::setlocale(LC_NUMERIC, "C");
+    mpv_.reset(mpv_create());
+    if (!mpv_)
+        throw AudioEngineError("could not create the libmpv player");
+    const auto option = [this](const char *name, const QByteArray &value) {
+        if (const int error = mpv_set_option_string(mpv_.get(), name, value.constData()); error < 0)
+            throw AudioEngineError(
+                QStringLiteral("libmpv option %1=%2: %3")
+                    .arg(QString::fromUtf8(name), QString::fromUtf8(value), errorText(error))
+                    .toStdString());
+    };
+    // Audio only, no scripts or external programs, and a player that stays
+    // alive without a file. At the end of a file it keeps the file open and
+    // does not pause, so the queue owner sees "completed" and decides.
+    option("vid", "no");
+    option("audio-display", "no");
+    option("ytdl", "no");
+    option("load-scripts", "no");
+    option("input-default-bindings", "no");
+    option("idle", "yes");
+    option("keep-open", "yes");
+    option("keep-open-pause", "no");
+    option("pause", "yes");
+    if (!audioOutput.isEmpty())
+        option("ao", audioOutput.toUtf8());
+    if (const int error = mpv_initialize(mpv_.get()); error < 0)
+        throw AudioEngineError("could not start the libmpv player: " +
+                               errorText(error).toStdString());
+
+    mpv_request_log_messages(mpv_.get(), "error");
+    mpv_observe_property(mpv_.get(), TimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(mpv_.get(), Pause, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(mpv_.get(), EofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(mpv_.get(), PausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv_observe_property(mpv_.get(), CacheState, "demuxer-cache-state", MPV_FORMAT_NODE);
+    mpv_observe_property(mpv_.get(), Speed, "speed", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(mpv_.get(), Volume, "volume", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(mpv_.get(), Duration, "duration", MPV_FORMAT_DOUBLE);
+
+    connect(this, &MpvAudioEngine::wakeUp, this, &MpvAudioEngine::drainEvents,
+            Qt::QueuedConnection);
+    mpv_set_wakeup_callback(mpv_.get(), &MpvAudioEngine::onWakeUp, this);
+}
+
+// Callers still awaiting a reply are abandoned rather than resumed: whoever
+// awaits this engine is being torn down with it.
+MpvAudioEngine::~MpvAudioEngine()
+{
+    mpv_set_wakeup_callback(mpv_.get(), nullptr, nullptr);
+}
+
+void MpvAudioEngine::onWakeUp(void *self)
+{
+    // Runs on a libmpv thread: only queue one drain onto the engine's thread.
+    auto *engine = static_cast<MpvAudioEngine *>(self);
+    if (!engine->wakeUpQueued_.exchange(true))
+        emit engine->wakeUp();
+}
+
+void MpvAudioEngine::drainEvents()
+{
+    wakeUpQueued_.store(false);
+    Snapshot next = snapshot();
+    bool discontinuity = false;
+    while (true) {
+        const mpv_event *event = mpv_wait_event(mpv_.get(), 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        handleEvent(*event, next, discontinuity);
+    }
+    publish(next, discontinuity);
+}
+
+void MpvAudioEngine::handleEvent(const mpv_event &event, Snapshot &next, bool &discontinuity)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE:
+        handleProperty(event.reply_userdata, *static_cast<const mpv_event_property *>(event.data),
+                       next);
+        break;
+    case MPV_EVENT_COMMAND_REPLY:
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        handleReply(event.reply_userdata, event.error, event);
+        break;
+    case MPV_EVENT_START_FILE:
+        currentEntry_ = static_cast<const mpv_event_start_file *>(event.data)->playlist_entry_id;
+        fileLoaded_ = false;
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        fileLoaded_ = true;
+        settleLoad(currentEntry_, {});
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto *end = static_cast<const mpv_event_end_file *>(event.data);
+        if (end->playlist_entry_id == currentEntry_)
+            fileLoaded_ = false;
+        // Stopped or replaced before it opened: the caller is not told of a
+        // failure, only a source that could not be opened is one.
+        settleLoad(end->playlist_entry_id,
+                   end->reason == MPV_END_FILE_REASON_ERROR ? errorText(end->error) : QString());
+        break;
+    }
+    case MPV_EVENT_SEEK:
+    case MPV_EVENT_PLAYBACK_RESTART:
+        discontinuity = true;
+        break;
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto *message = static_cast<const mpv_event_log_message *>(event.data);
+        qWarning().noquote() << "[AudioEngine]"
+                             << redactToken(QString::fromUtf8(message->prefix) +
+                                            QStringLiteral(": ") +
+                                            QString::fromUtf8(message->text).trimmed());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MpvAudioEngine::handleProperty(std::uint64_t id, const mpv_event_property &property,
+                                    Snapshot &next)
+{
+    switch (id) {
+    case TimePos:
+        next.position = fromSeconds(doubleValue(property).value_or(0.0));
+        break;
+    case Pause:
+        next.playing = !flagValue(property);
+        break;
+    case EofReached:
+        eofReached_ = flagValue(property);
+        break;
+    case PausedForCache:
+        pausedForCache_ = flagValue(property);
+        break;
+    case CacheState: {
+        const mpv_node *end =
+            property.format == MPV_FORMAT_NODE && property.data
+                ? mapEntry(*static_cast<const mpv_node *>(property.data), "cache-end")
+                : nullptr;
+        next.bufferedPosition = end && end->format == MPV_FORMAT_DOUBLE
+                                    ? fromSeconds(end->u.double_)
+                                    : std::chrono::microseconds{0};
+        break;
+    }
+    case Speed:
+        next.speed = doubleValue(property).value_or(1.0);
+        break;
+    case Volume:
+        next.volume = doubleValue(property).value_or(100.0) / 100.0;
+        break;
+    case Duration: {
+        const auto seconds = doubleValue(property);
+        next.duration = seconds ? std::optional(fromSeconds(*seconds)) : std::nullopt;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MpvAudioEngine::handleReply(std::uint64_t id, int error, const mpv_event &event)
+{
+    const auto it = replies_.find(id);
+    if (it == replies_.end())
+        return;
+    const auto pending = it->second;
+    replies_.erase(it);
+    if (error < 0 || !pending->isLoad || pending->done) {
+        finishLoad(pending, error < 0 ? errorText(error) : QString());
+        return;
+    }
+    // A source is open only once libmpv loaded its playlist entry; the reply
+    // names the entry. Its events normally come after the reply, but should
+    // they have come first the outcome was kept.
+    const mpv_node *entry =
+        event.data ? mapEntry(static_cast<const mpv_event_command *>(event.data)->result,
+                              "playlist_entry_id")
+                   : nullptr;
+    if (!entry || entry->format != MPV_FORMAT_INT64)
+        finishLoad(pending, {});
+    else if (entry->u.int64 == lastSettledEntry_)
+        finishLoad(pending, lastSettledError_);
+    else
+        loadsByEntry_[entry->u.int64] = pending;
+}
+
+void MpvAudioEngine::finishLoad(const std::shared_ptr<Pending> &pending, const QString &error)
+{
+    if (pending == currentLoad_) {
+        currentLoad_.reset();
+        opening_ = false;
+    }
+    pending->settle(error);
+}
+
+void MpvAudioEngine::settleLoad(std::int64_t entryId, const QString &error)
+{
+    lastSettledEntry_ = entryId;
+    lastSettledError_ = error;
+    const auto it = loadsByEntry_.find(entryId);
+    if (it == loadsByEntry_.end())
+        return;
+    const auto pending = it->second;
+    loadsByEntry_.erase(it);
+    finishLoad(pending, error);
+}
+
+void MpvAudioEngine::interruptLoad()
+{
+    if (!currentLoad_)
+        return;
+    std::erase_if(loadsByEntry_,
+                  [this](const auto &entry) { return entry.second == currentLoad_; });
+    finishLoad(currentLoad_, {});
+}
+
+ProcessingState MpvAudioEngine::derivedProcessingState() const
+{
+    if (opening_)
+        return ProcessingState::loading;
+    if (!fileLoaded_)
+        return ProcessingState::idle;
+    if (eofReached_)
+        return ProcessingState::completed;
+    if (pausedForCache_)
+        return ProcessingState::buffering;
+    return ProcessingState::ready;
+}
+
+void MpvAudioEngine::publish(Snapshot next, bool discontinuity)
+{
+    next.processingState = derivedProcessingState();
+    report(next, discontinuity);
+}
+
+std::shared_ptr<MpvAudioEngine::Pending> MpvAudioEngine::track(std::uint64_t id, int sendResult,
+                                                               std::shared_ptr<Pending> pending)
+{
+    if (sendResult < 0)
+        finishLoad(pending, errorText(sendResult));
+    else
+        replies_[id] = pending;
+    return pending;
+}
+
+std::shared_ptr<MpvAudioEngine::Pending>
+MpvAudioEngine::sendCommand(std::vector<const char *> args, std::shared_ptr<Pending> pending)
+{
+    args.push_back(nullptr);
+    const auto id = nextReplyId_++;
+    return track(id, mpv_command_async(mpv_.get(), id, args.data()), std::move(pending));
+}
+
+std::shared_ptr<MpvAudioEngine::Pending> MpvAudioEngine::sendCommand(std::vector<const char *> args)
+{
+    return sendCommand(std::move(args), std::make_shared<Pending>());
+}
+
+std::shared_ptr<MpvAudioEngine::Pending> MpvAudioEngine::setFlag(const char *name, bool value)
+{
+    int flag = value ? 1 : 0;
+    const auto id = nextReplyId_++;
+    return track(id, mpv_set_property_async(mpv_.get(), id, name, MPV_FORMAT_FLAG, &flag),
+                 std::make_shared<Pending>());
+}
+
+std::shared_ptr<MpvAudioEngine::Pending> MpvAudioEngine::setDouble(const char *name, double value)
+{
+    const auto id = nextReplyId_++;
+    return track(id, mpv_set_property_async(mpv_.get(), id, name, MPV_FORMAT_DOUBLE, &value),
+                 std::make_shared<Pending>());
+}
+
+std::shared_ptr<MpvAudioEngine::Pending> MpvAudioEngine::setText(const char *name,
+                                                                 const char *value)
+{
+    const auto id = nextReplyId_++;
+    return track(id, mpv_set_property_async(mpv_.get(), id, name, MPV_FORMAT_STRING, &value),
+                 std::make_shared<Pending>());
+}
+
+QCoro::Task<> MpvAudioEngine::setAudioSource(AudioSource source)
+{
+    interruptLoad();
+    const QByteArray address = source.uri.isLocalFile()
+                                   ? source.uri.toLocalFile().toUtf8()
+                                   : source.uri.toString(QUrl::FullyEncoded).toUtf8();
+    source_ = std::move(source);
+    auto pending = std::make_shared<Pending>();
+    pending->isLoad = true;
+    currentLoad_ = pending;
+    opening_ = true;
+    Snapshot next = snapshot();
+    next.position = std::chrono::microseconds{0};
+    publish(next);
+    sendCommand({"loadfile", address.constData(), "replace"}, pending);
+    return awaitReplies({pending});
+}
+
+QCoro::Task<> MpvAudioEngine::play()
+{
+    return awaitReplies({setFlag("pause", false)});
+}
+
+QCoro::Task<> MpvAudioEngine::pause()
+{
+    return awaitReplies({setFlag("pause", true)});
+}
+
+QCoro::Task<> MpvAudioEngine::stop()
+{
+    interruptLoad();
+    return awaitReplies({setFlag("pause", true), sendCommand({"stop"})});
+}
+
+QCoro::Task<> MpvAudioEngine::seek(std::chrono::microseconds position)
+{
+    // Nothing open (or not yet): there is no position to move.
+    if (!fileLoaded_ || opening_)
+        return awaitReplies({});
+    const QByteArray seconds =
+        QByteArray::number(static_cast<double>(position.count()) / 1e6, 'f', 6);
+    return awaitReplies({sendCommand({"seek", seconds.constData(), "absolute"})});
+}
+
+QCoro::Task<> MpvAudioEngine::setVolume(double volume)
+{
+    return awaitReplies({setDouble("volume", volume * 100.0)});
+}
+
+QCoro::Task<> MpvAudioEngine::setLoopMode(LoopMode mode)
+{
+    storeLoopMode(mode);
+    // Only "one" concerns a single source: libmpv loops the file itself.
+    return awaitReplies({setText("loop-file", mode == LoopMode::one ? "inf" : "no")});
+}
+
+} // namespace orvo

@@ -1,0 +1,549 @@
+#include "features/player/data/orvo_audio_handler.h"
+
+#include "core/platform/taskbar_buttons.h"
+#include "core/utils/snack_bar_helper.h"
+#include "core/utils/token_redaction.h"
+#include "features/player/data/mpv_audio_engine.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <exception>
+#include <numeric>
+
+namespace orvo {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto positionInterval = 200ms;
+
+void logLine(const QString &line)
+{
+    qWarning().noquote() << redactToken(line);
+}
+
+QString textOf(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+// Runs an operation nobody awaits (engine callbacks, taskbar presses); its
+// failure is written to the log instead of being lost.
+QCoro::Task<> runDetached(QCoro::Task<> operation, QString name)
+{
+    try {
+        co_await std::move(operation);
+    } catch (const std::exception &error) {
+        logLine(QStringLiteral("[AudioHandler] %1 ERROR: %2").arg(name, textOf(error)));
+    }
+}
+
+AudioProcessingState mapped(ProcessingState state)
+{
+    switch (state) {
+    case ProcessingState::idle:
+        return AudioProcessingState::idle;
+    case ProcessingState::loading:
+        return AudioProcessingState::loading;
+    case ProcessingState::buffering:
+        return AudioProcessingState::buffering;
+    case ProcessingState::ready:
+        return AudioProcessingState::ready;
+    case ProcessingState::completed:
+        return AudioProcessingState::completed;
+    }
+    return AudioProcessingState::idle;
+}
+
+QMap<QString, QString> tagsOf(const MediaItem &item)
+{
+    return {
+        {QStringLiteral("title"), item.title},
+        {QStringLiteral("artist"), item.artist.value_or(QString())},
+        {QStringLiteral("album"), item.album.value_or(QString())},
+        {QStringLiteral("artUri"), item.artUri ? item.artUri->toString() : QString()},
+    };
+}
+
+} // namespace
+
+OrvoAudioHandler::Dependencies OrvoAudioHandler::Dependencies::system()
+{
+    return {
+        [] { return QDateTime::currentMSecsSinceEpoch(); },
+        &std::chrono::steady_clock::now,
+        [](QList<int> &values) {
+            std::shuffle(values.begin(), values.end(), *QRandomGenerator::global());
+        },
+    };
+}
+
+OrvoAudioHandler::OrvoAudioHandler()
+    : OrvoAudioHandler(std::make_unique<MpvAudioEngine>(), TaskbarButtons::createForPlatform())
+{
+}
+
+OrvoAudioHandler::OrvoAudioHandler(std::unique_ptr<AudioEngine> engine,
+                                   std::shared_ptr<TaskbarButtons> taskbarButtons,
+                                   Dependencies dependencies)
+    : playbackState_(PlaybackState{}), queue_(QList<MediaItem>{}),
+      mediaItem_(std::optional<MediaItem>{}), player_(std::move(engine)),
+      taskbarButtons_(std::move(taskbarButtons)), dependencies_(std::move(dependencies)),
+      effectiveQueue_(QList<MediaItem>{}), positionStopwatch_(dependencies_.monotonic)
+{
+    qInfo().noquote() << "[AudioHandler] _init starting...";
+    subscriptions_.push_back(player_->playbackEventStream().subscribe(
+        [this](const PlaybackEvent &event) { playbackState_.add(stateFor(event)); }));
+    subscriptions_.push_back(
+        player_->playingStream().subscribe([this](bool) { rebuildTaskbarButtons(); }));
+    subscriptions_.push_back(
+        player_->processingStateStream().subscribe([this](ProcessingState state) {
+            if (state == ProcessingState::completed)
+                runDetached(onTrackCompleted(), QStringLiteral("track completion"));
+        }));
+    subscriptions_.push_back(player_->positionStream().subscribe([this](std::chrono::microseconds) {
+        // Only while playing: a report while paused (after a seek) must not
+        // make the estimate run on.
+        if (player_->playing() && !positionStopwatch_.isRunning())
+            positionStopwatch_.start();
+    }));
+    subscriptions_.push_back(player_->playingStream().subscribe([this](bool playing) {
+        if (playing)
+            positionStopwatch_.start();
+        else
+            positionStopwatch_.stop();
+        PlaybackState state = playbackState_.value();
+        state.playing = playRequested_ || playing;
+        state.updatePosition = player_->position();
+        playbackState_.add(state);
+    }));
+}
+
+OrvoAudioHandler::~OrvoAudioHandler()
+{
+    subscriptions_.clear();
+    // The buttons may outlive the handler: drop the callbacks into it.
+    taskbarButtons_->setButtons({});
+}
+
+std::unique_ptr<PositionStream> OrvoAudioHandler::positionStream()
+{
+    return std::make_unique<PositionStream>([this] { return estimatedPosition(); },
+                                            positionInterval);
+}
+
+std::chrono::microseconds OrvoAudioHandler::estimatedPosition() const
+{
+    // While the engine reports no position (after a load or a seek, before it
+    // plays) the estimate counts from the last load or seek target.
+    const auto reported = player_->position();
+    if (std::chrono::duration_cast<std::chrono::milliseconds>(reported).count() > 0)
+        return reported;
+    return positionOffset_ + positionStopwatch_.elapsed();
+}
+
+// ---- published state ----
+
+PlaybackState OrvoAudioHandler::stateFor(const PlaybackEvent &event) const
+{
+    const bool playing = playRequested_ || player_->playing();
+    PlaybackState state;
+    state.controls = {MediaControl::skipToPrevious(),
+                      playing ? MediaControl::pause() : MediaControl::play(), MediaControl::stop(),
+                      MediaControl::skipToNext()};
+    state.systemActions = {MediaAction::seek, MediaAction::seekForward, MediaAction::seekBackward};
+    state.compactActionIndices = {0, 1, 3};
+    state.processingState = mapped(event.processingState);
+    state.playing = playing;
+    state.updatePosition = event.updatePosition;
+    state.bufferedPosition = player_->bufferedPosition();
+    state.speed = player_->speed();
+    state.queueIndex = currentIndex_;
+    return state;
+}
+
+void OrvoAudioHandler::publishPlaying(bool playing)
+{
+    PlaybackState state = playbackState_.value();
+    state.playing = playing;
+    playbackState_.add(state);
+}
+
+void OrvoAudioHandler::rebuildTaskbarButtons()
+{
+    const auto button = [this](const char *icon, const QString &tooltip,
+                               QCoro::Task<> (OrvoAudioHandler::*action)(), const QString &name) {
+        return TaskbarButton{QString::fromLatin1(icon), tooltip,
+                             [this, action, name] { runDetached((this->*action)(), name); }};
+    };
+    // The middle button follows what the engine really does.
+    const bool playing = player_->playing();
+    taskbarButtons_->setButtons({
+        button("assets/icons/prev.ico", QStringLiteral("Précédent"),
+               &OrvoAudioHandler::skipToPrevious, QStringLiteral("skipToPrevious")),
+        playing ? button("assets/icons/pause.ico", QStringLiteral("Pause"),
+                         &OrvoAudioHandler::pause, QStringLiteral("pause"))
+                : button("assets/icons/play.ico", QStringLiteral("Lecture"),
+                         &OrvoAudioHandler::play, QStringLiteral("play")),
+        button("assets/icons/next.ico", QStringLiteral("Suivant"), &OrvoAudioHandler::skipToNext,
+               QStringLiteral("skipToNext")),
+    });
+}
+
+// ---- playing order ----
+
+int OrvoAudioHandler::nextIndex() const
+{
+    const bool wrap = player_->loopMode() == LoopMode::all;
+    if (shuffleEnabled_) {
+        const auto position = shuffleIndices_.indexOf(currentIndex_);
+        if (position != -1 && position < shuffleIndices_.size() - 1)
+            return shuffleIndices_.at(position + 1);
+        return wrap && !shuffleIndices_.isEmpty() ? shuffleIndices_.first() : -1;
+    }
+    const int length = queueLength();
+    if (currentIndex_ < length - 1)
+        return currentIndex_ + 1;
+    return wrap && length > 0 ? 0 : -1;
+}
+
+int OrvoAudioHandler::previousIndex() const
+{
+    const bool wrap = player_->loopMode() == LoopMode::all;
+    if (shuffleEnabled_) {
+        const auto position = shuffleIndices_.indexOf(currentIndex_);
+        if (position >= 1)
+            return shuffleIndices_.at(position - 1);
+        return wrap && !shuffleIndices_.isEmpty() ? shuffleIndices_.last() : -1;
+    }
+    if (currentIndex_ >= 1)
+        return currentIndex_ - 1;
+    const int length = queueLength();
+    return wrap && length > 0 ? length - 1 : -1;
+}
+
+int OrvoAudioHandler::successorOfRemoved(int index) const
+{
+    // Taken before the removal, returned in the numbering after it.
+    const bool wrap = player_->loopMode() == LoopMode::all;
+    if (shuffleEnabled_) {
+        const auto position = shuffleIndices_.indexOf(index);
+        int successor = -1;
+        if (position != -1 && position < shuffleIndices_.size() - 1)
+            successor = shuffleIndices_.at(position + 1);
+        else if (wrap && !shuffleIndices_.isEmpty())
+            successor = shuffleIndices_.first();
+        if (successor == index || successor == -1)
+            return -1;
+        return successor > index ? successor - 1 : successor;
+    }
+    const int remaining = queueLength() - 1;
+    if (index < remaining)
+        return index;
+    return wrap && remaining > 0 ? 0 : -1;
+}
+
+void OrvoAudioHandler::regenerateShuffle(int length, int keepFirst)
+{
+    shuffleIndices_.resize(length);
+    std::iota(shuffleIndices_.begin(), shuffleIndices_.end(), 0);
+    if (keepFirst >= 0 && keepFirst < length) {
+        shuffleIndices_.removeOne(keepFirst);
+        dependencies_.shuffle(shuffleIndices_);
+        shuffleIndices_.prepend(keepFirst);
+    } else {
+        dependencies_.shuffle(shuffleIndices_);
+    }
+}
+
+void OrvoAudioHandler::recomputeEffectiveQueue()
+{
+    const QList<MediaItem> &queue = queue_.value();
+    if (queue.isEmpty()) {
+        effectiveQueue_.add({});
+        return;
+    }
+    if (!shuffleEnabled_ || shuffleIndices_.size() != queue.size()) {
+        effectiveQueue_.add(queue);
+        return;
+    }
+    QList<MediaItem> ordered;
+    ordered.reserve(queue.size());
+    for (int index : shuffleIndices_)
+        ordered.append(queue.at(index));
+    effectiveQueue_.add(ordered);
+}
+
+std::optional<int> OrvoAudioHandler::firstIndexOf(const MediaItem &item) const
+{
+    const QList<MediaItem> &queue = queue_.value();
+    for (int i = 0; i < queue.size(); ++i) {
+        if (queue.at(i).id == item.id)
+            return i;
+    }
+    return std::nullopt;
+}
+
+// ---- queue editing ----
+
+QCoro::Task<> OrvoAudioHandler::addQueueItem(MediaItem item)
+{
+    QList<MediaItem> queue = queue_.value();
+    const int added = static_cast<int>(queue.size());
+    queue.append(std::move(item));
+    shuffleIndices_.append(added);
+    if (shuffleEnabled_) {
+        // Somewhere after the current item, so that it is still to come; the
+        // clock picks the place among those positions.
+        shuffleIndices_.removeLast();
+        const int first = static_cast<int>(shuffleIndices_.indexOf(currentIndex_)) + 1;
+        const qint64 positions = shuffleIndices_.size() + 1 - first;
+        const qint64 offset =
+            ((dependencies_.millisecondsSinceEpoch() % positions) + positions) % positions;
+        shuffleIndices_.insert(first + offset, added);
+    }
+    queue_.add(queue);
+    recomputeEffectiveQueue();
+    if (queue.size() == 1) {
+        currentIndex_ = 0;
+        co_await _playCurrentIndex();
+    }
+}
+
+QCoro::Task<> OrvoAudioHandler::addQueueItems(QList<MediaItem> items)
+{
+    if (items.isEmpty())
+        co_return;
+    QList<MediaItem> queue = queue_.value();
+    const int first = static_cast<int>(queue.size());
+    queue.append(items);
+    for (int i = 0; i < items.size(); ++i)
+        shuffleIndices_.append(first + i);
+    if (shuffleEnabled_)
+        regenerateShuffle(static_cast<int>(queue.size()), currentIndex_);
+    queue_.add(queue);
+    recomputeEffectiveQueue();
+}
+
+QCoro::Task<> OrvoAudioHandler::removeQueueItemAt(int index)
+{
+    QList<MediaItem> queue = queue_.value();
+    if (index < 0 || index >= queue.size())
+        co_return;
+    const bool removesCurrent = index == currentIndex_;
+    const int successor = removesCurrent ? successorOfRemoved(index) : -1;
+    queue.removeAt(index);
+    shuffleIndices_.removeOne(index);
+    for (int &value : shuffleIndices_) {
+        if (value > index)
+            --value;
+    }
+    queue_.add(queue);
+    recomputeEffectiveQueue();
+    if (removesCurrent) {
+        // What followed the removed item in playing order plays in its place;
+        // with nothing to follow, playback ends.
+        currentIndex_ = successor;
+        if (successor == -1)
+            co_await stopPlayback();
+        else
+            co_await _playCurrentIndex();
+    } else if (index < currentIndex_) {
+        --currentIndex_;
+    }
+}
+
+QCoro::Task<> OrvoAudioHandler::removeQueueItemByMediaItem(MediaItem item)
+{
+    if (const auto index = firstIndexOf(item))
+        co_await removeQueueItemAt(*index);
+}
+
+QCoro::Task<> OrvoAudioHandler::clearQueue()
+{
+    queue_.add({});
+    shuffleIndices_.clear();
+    effectiveQueue_.add({});
+    currentIndex_ = -1;
+    co_await player_->stop();
+}
+
+QCoro::Task<> OrvoAudioHandler::skipToQueueItem(int index)
+{
+    if (index < 0 || index >= queueLength())
+        co_return;
+    currentIndex_ = index;
+    co_await _playCurrentIndex();
+}
+
+QCoro::Task<> OrvoAudioHandler::skipToQueueItemByMediaItem(MediaItem item)
+{
+    if (const auto index = firstIndexOf(item))
+        co_await skipToQueueItem(*index);
+}
+
+QCoro::Task<> OrvoAudioHandler::skipToNext()
+{
+    co_await moveToNext();
+}
+
+QCoro::Task<bool> OrvoAudioHandler::moveToNext()
+{
+    const int next = nextIndex();
+    if (next == -1)
+        co_return true;
+    currentIndex_ = next;
+    co_return co_await _playCurrentIndex();
+}
+
+QCoro::Task<> OrvoAudioHandler::skipToPrevious()
+{
+    if (player_->position() > 3s) {
+        co_await seek(0us);
+        co_return;
+    }
+    const int previous = previousIndex();
+    if (previous == -1) {
+        co_await seek(0us);
+        co_return;
+    }
+    currentIndex_ = previous;
+    co_await _playCurrentIndex();
+}
+
+QCoro::Task<> OrvoAudioHandler::setShuffleMode(AudioServiceShuffleMode mode)
+{
+    const bool enabled = mode == AudioServiceShuffleMode::all;
+    if (enabled == shuffleEnabled_)
+        co_return;
+    shuffleEnabled_ = enabled;
+    if (enabled) {
+        regenerateShuffle(queueLength(), currentIndex_);
+    } else {
+        shuffleIndices_.resize(queueLength());
+        std::iota(shuffleIndices_.begin(), shuffleIndices_.end(), 0);
+    }
+    recomputeEffectiveQueue();
+}
+
+QCoro::Task<> OrvoAudioHandler::setRepeatMode(AudioServiceRepeatMode mode)
+{
+    const LoopMode loopMode = mode == AudioServiceRepeatMode::none  ? LoopMode::off
+                              : mode == AudioServiceRepeatMode::one ? LoopMode::one
+                                                                    : LoopMode::all;
+    co_await player_->setLoopMode(loopMode);
+}
+
+// ---- loading and completion ----
+
+QCoro::Task<bool> OrvoAudioHandler::_playCurrentIndex()
+{
+    const QList<MediaItem> queue = queue_.value();
+    if (currentIndex_ < 0 || currentIndex_ >= queue.size())
+        co_return true;
+    const MediaItem item = queue.at(currentIndex_);
+    mediaItem_.add(item);
+    const QVariant url = item.extras.value(QStringLiteral("url"));
+    if (!url.isValid())
+        co_return true;
+    positionOffset_ = {};
+    std::optional<QString> failure;
+    try {
+        positionStopwatch_.reset();
+        if (playRequested_)
+            publishPlaying(true);
+        co_await player_->pause();
+        const QUrl uri(url.toString(), QUrl::StrictMode);
+        if (!uri.isValid())
+            throw std::invalid_argument("Invalid URI: " + uri.errorString().toStdString());
+        // Built apart from the await: GCC 12 mishandles temporaries inside
+        // an awaited expression.
+        AudioSource source{uri, tagsOf(item)};
+        try {
+            co_await player_->setAudioSource(std::move(source));
+        } catch (const std::exception &error) {
+            // The item stays current: the listener sees why, and may skip.
+            logLine(QStringLiteral("[AudioHandler] setAudioSource ERROR: ") + textOf(error));
+            SnackBarHelper::_showSnackBar(QStringLiteral("Erreur de lecture: ") +
+                                          redactToken(textOf(error)));
+        }
+        if (playRequested_)
+            co_await player_->play();
+    } catch (const std::exception &error) {
+        failure = textOf(error);
+    }
+    if (!failure) {
+        consecutiveLoadFailures_ = 0;
+        co_return true;
+    }
+    logLine(QStringLiteral("[AudioHandler] _playCurrentIndex ERROR: ") + *failure);
+    // With repeat all, items that all fail would be skipped round for ever:
+    // after one full pass without a success, stop.
+    if (++consecutiveLoadFailures_ >= queueLength()) {
+        consecutiveLoadFailures_ = 0;
+        co_await stopPlayback();
+        co_return false;
+    }
+    co_return co_await moveToNext();
+}
+
+QCoro::Task<> OrvoAudioHandler::onTrackCompleted()
+{
+    if (player_->loopMode() == LoopMode::one) {
+        co_await seek(0us);
+        co_await player_->play();
+        co_return;
+    }
+    const int next = nextIndex();
+    if (next == -1) {
+        co_await stopPlayback();
+        co_return;
+    }
+    currentIndex_ = next;
+    if (co_await _playCurrentIndex())
+        co_await player_->play();
+}
+
+QCoro::Task<> OrvoAudioHandler::stopPlayback()
+{
+    // Nothing is left to play: the controls must offer play again.
+    playRequested_ = false;
+    publishPlaying(false);
+    co_await player_->stop();
+}
+
+// ---- transport ----
+
+QCoro::Task<> OrvoAudioHandler::play()
+{
+    playRequested_ = true;
+    publishPlaying(true);
+    co_await player_->play();
+}
+
+QCoro::Task<> OrvoAudioHandler::pause()
+{
+    playRequested_ = false;
+    publishPlaying(false);
+    co_await player_->pause();
+}
+
+QCoro::Task<> OrvoAudioHandler::seek(std::chrono::microseconds position)
+{
+    positionOffset_ = position;
+    positionStopwatch_.reset();
+    if (player_->playing())
+        positionStopwatch_.start();
+    co_await player_->seek(position);
+}
+
+QCoro::Task<> OrvoAudioHandler::setVolume(double volume)
+{
+    co_await player_->setVolume(volume);
+}
+
+} // namespace orvo

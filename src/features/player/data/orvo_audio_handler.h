@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/async/subscription.h"
+#include "core/async/value_stream.h"
+#include "features/player/data/audio_engine.h"
+#include "features/player/data/position_stream.h"
+#include "features/player/data/stopwatch.h"
+#include "features/player/domain/media_item.h"
+#include "features/player/domain/media_session_enums.h"
+#include "features/player/domain/playback_state.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orvo {
+
+class TaskbarButtons;
+
+// The single playback handler: keeps the play queue, the shuffle order and
+// the current index, plays one item at a time on its audio engine, publishes
+// what plays, and keeps the taskbar's playback buttons.
+class OrvoAudioHandler {
+public:
+    // What the handler reads from outside: wall-clock milliseconds (where a
+    // shuffled item is inserted), a monotonic clock (the position estimate)
+    // and a uniform random permutation (the shuffle order).
+    struct Dependencies {
+        std::function<qint64()> millisecondsSinceEpoch;
+        Stopwatch::Clock monotonic;
+        std::function<void(QList<int> &)> shuffle;
+        static Dependencies system();
+    };
+
+    // The program's handler: libmpv on the default audio output, and the
+    // platform's taskbar buttons.
+    OrvoAudioHandler();
+    OrvoAudioHandler(std::unique_ptr<AudioEngine> engine,
+                     std::shared_ptr<TaskbarButtons> taskbarButtons,
+                     Dependencies dependencies = Dependencies::system());
+    ~OrvoAudioHandler();
+    OrvoAudioHandler(const OrvoAudioHandler &) = delete;
+    OrvoAudioHandler &operator=(const OrvoAudioHandler &) = delete;
+
+    // Published state; each stream delivers its current value first.
+    ValueStream<PlaybackState> &playbackState() { return playbackState_; }
+    ValueStream<QList<MediaItem>> &queue() { return queue_; }
+    ValueStream<std::optional<MediaItem>> &mediaItem() { return mediaItem_; }
+    ValueStream<QList<MediaItem>> &effectiveQueueStream() { return effectiveQueue_; }
+    ValueStream<double> &volumeStream() { return player_->volumeStream(); }
+    // A new stream on every call, with its own 200 ms timer.
+    std::unique_ptr<PositionStream> positionStream();
+
+    AudioEngine &player() { return *player_; }
+    TaskbarButtons &taskbarButtons() { return *taskbarButtons_; }
+    const QList<int> &shuffleIndices() const { return shuffleIndices_; }
+    int currentIndex() const { return currentIndex_; }
+    bool shuffleEnabled() const { return shuffleEnabled_; }
+    bool playRequested() const { return playRequested_; }
+
+    // Queue editing and navigation. Indices refer to the queue in insertion order.
+    QCoro::Task<> addQueueItem(MediaItem item);
+    QCoro::Task<> addQueueItems(QList<MediaItem> items);
+    QCoro::Task<> removeQueueItemAt(int index);
+    QCoro::Task<> removeQueueItemByMediaItem(MediaItem item);
+    QCoro::Task<> clearQueue();
+    QCoro::Task<> skipToQueueItem(int index);
+    QCoro::Task<> skipToQueueItemByMediaItem(MediaItem item);
+    QCoro::Task<> skipToNext();
+    QCoro::Task<> skipToPrevious();
+    QCoro::Task<> setShuffleMode(AudioServiceShuffleMode mode);
+    QCoro::Task<> setRepeatMode(AudioServiceRepeatMode mode);
+
+    // Transport.
+    QCoro::Task<> play();
+    QCoro::Task<> pause();
+    QCoro::Task<> seek(std::chrono::microseconds position);
+    QCoro::Task<> setVolume(double volume);
+
+private:
+    int nextIndex() const;
+    int previousIndex() const;
+    int successorOfRemoved(int index) const;
+    void regenerateShuffle(int length, int keepFirst);
+    void recomputeEffectiveQueue();
+    int queueLength() const { return static_cast<int>(queue_.value().size()); }
+    std::optional<int> firstIndexOf(const MediaItem &item) const;
+
+    // Loads the item at currentIndex into the engine and starts it when
+    // playback is wanted. Returns false when it gave up after every item of
+    // the queue failed in a row.
+    QCoro::Task<bool> _playCurrentIndex();
+    QCoro::Task<bool> moveToNext();
+    QCoro::Task<> onTrackCompleted();
+    QCoro::Task<> stopPlayback();
+
+    PlaybackState stateFor(const PlaybackEvent &event) const;
+    void publishPlaying(bool playing);
+    void rebuildTaskbarButtons();
+    std::chrono::microseconds estimatedPosition() const;
+
+    ValueStream<PlaybackState> playbackState_;
+    ValueStream<QList<MediaItem>> queue_;
+    ValueStream<std::optional<MediaItem>> mediaItem_;
+    std::unique_ptr<AudioEngine> player_;
+    std::shared_ptr<TaskbarButtons> taskbarButtons_;
+    Dependencies dependencies_;
+    QList<int> shuffleIndices_;
+    int currentIndex_ = -1;
+    bool shuffleEnabled_ = false;
+    bool playRequested_ = false;
+    ValueStream<QList<MediaItem>> effectiveQueue_;
+    Stopwatch positionStopwatch_;
+    std::chrono::microseconds positionOffset_{0};
+    int consecutiveLoadFailures_ = 0;
+    std::vector<Subscription> subscriptions_;
+};
+
+} // namespace orvo

@@ -1,0 +1,127 @@
+#include "core/async/run_task.h"
+#include "features/player/data/mpv_audio_engine.h"
+#include "features/player/data/orvo_audio_handler.h"
+#include "support/recording_taskbar_buttons.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+using orvo::AudioEngineError;
+using orvo::AudioSource;
+using orvo::LoopMode;
+using orvo::MediaItem;
+using orvo::MpvAudioEngine;
+using orvo::ProcessingState;
+using orvo::runTask;
+using orvo::waitUntil;
+
+namespace {
+
+// A mono 16-bit PCM WAV file holding a tone.
+QString writeTone(const QString &path, double seconds)
+{
+    constexpr int rate = 8000;
+    const auto samples = static_cast<quint32>(rate * seconds);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2)
+        << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples * 2);
+    for (quint32 i = 0; i < samples; ++i)
+        out << qint16(8000 * std::sin(i * 2 * M_PI * 440 / rate));
+    return path;
+}
+
+class MpvAudioEngineTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    MediaItem itemFor(const QString &id, double seconds)
+    {
+        const QString path = writeTone(dir.filePath(id + ".wav"), seconds);
+        MediaItem item;
+        item.id = id;
+        item.title = id;
+        item.extras = {{"url", QUrl::fromLocalFile(path).toString()}};
+        return item;
+    }
+};
+
+} // namespace
+
+TEST_F(MpvAudioEngineTest, HandlerPlaysAFileThroughLibmpvAndMovesOnWhenItEnds)
+{
+    auto engine = std::make_unique<MpvAudioEngine>(QStringLiteral("null"));
+    MpvAudioEngine &player = *engine;
+    auto taskbar = std::make_shared<orvo::RecordingTaskbarButtons>();
+    orvo::OrvoAudioHandler handler(std::move(engine), taskbar);
+    QList<ProcessingState> states;
+    auto watch =
+        player.processingStateStream().subscribe([&](ProcessingState s) { states.append(s); });
+
+    runTask(handler.addQueueItem(itemFor("first", 1.0)));
+    runTask(handler.addQueueItem(itemFor("second", 1.0)));
+    EXPECT_EQ(player.processingState(), ProcessingState::ready);
+    runTask(handler.play());
+
+    ASSERT_TRUE(waitUntil([&] { return player.playing() && player.position() > 0us; }));
+    EXPECT_TRUE(handler.playbackState().value().playing);
+    EXPECT_EQ(taskbar->describe().at(1), "assets/icons/pause.ico|Pause");
+    const auto early = player.position();
+    ASSERT_TRUE(waitUntil([&] { return player.position() >= early + 100ms; }));
+
+    ASSERT_TRUE(waitUntil([&] {
+        return handler.currentIndex() == 1 && player.processingState() == ProcessingState::ready &&
+               player.playing();
+    }));
+    EXPECT_TRUE(states.contains(ProcessingState::completed));
+    EXPECT_EQ(handler.mediaItem().value()->id, "second");
+
+    // The end of the queue stops playback, and the state says so.
+    ASSERT_TRUE(waitUntil([&] { return player.processingState() == ProcessingState::idle; }));
+    EXPECT_FALSE(player.playing());
+    EXPECT_FALSE(handler.playbackState().value().playing);
+    EXPECT_EQ(handler.currentIndex(), 1);
+}
+
+TEST_F(MpvAudioEngineTest, OpeningAMissingFileFailsForTheCaller)
+{
+    MpvAudioEngine player(QStringLiteral("null"));
+    const AudioSource missing{QUrl::fromLocalFile(dir.filePath("missing.wav")), {}};
+    EXPECT_THROW(runTask(player.setAudioSource(missing)), AudioEngineError);
+    EXPECT_EQ(player.processingState(), ProcessingState::idle);
+    // Nothing open: seeking has nothing to move and is no failure.
+    EXPECT_NO_THROW(runTask(player.seek(1s)));
+}
+
+TEST_F(MpvAudioEngineTest, VolumeLoopModeAndSeekAreReportedBack)
+{
+    MpvAudioEngine player(QStringLiteral("null"));
+    runTask(player.setVolume(0.35));
+    ASSERT_TRUE(waitUntil([&] { return std::abs(player.volumeStream().value() - 0.35) < 1e-9; }));
+
+    runTask(player.setLoopMode(LoopMode::one));
+    EXPECT_EQ(player.loopMode(), LoopMode::one);
+
+    runTask(
+        player.setAudioSource({QUrl::fromLocalFile(writeTone(dir.filePath("tone.wav"), 2.0)), {}}));
+    ASSERT_TRUE(waitUntil(
+        [&] { return player.duration() && std::chrono::abs(*player.duration() - 2s) < 50ms; }));
+    runTask(player.seek(1500ms));
+    ASSERT_TRUE(waitUntil([&] { return player.position() >= 1400ms; }));
+    EXPECT_FALSE(player.playing());
+    EXPECT_THROW(runTask(player.setVolume(-1.0)), AudioEngineError);
+}
