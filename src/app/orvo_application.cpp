@@ -1,6 +1,17 @@
 #include "app/orvo_application.h"
 
+#include "app/app_startup.h"
+#include "app/orvo_ui.h"
+#include "core/graph/provider_scope.h"
+#include "core/platform/crash_reporter.h"
+#include "core/platform/taskbar_buttons.h"
+#include "core/utils/app_config.h"
+#include "features/player/data/orvo_audio_handler.h"
+
 #include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QQuickWindow>
 #include <QUrl>
 
 namespace orvo {
@@ -10,11 +21,46 @@ OrvoApplication::~OrvoApplication() = default;
 
 void OrvoApplication::start()
 {
-    engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QObject::connect(
-        &engine_, &QQmlApplicationEngine::objectCreationFailed, QCoreApplication::instance(),
-        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine_.load(QUrl(QStringLiteral("qrc:/qt/qml/Orvo/app/Main.qml")));
+    // Where the preferences and the application-support directory live.
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Orvo"));
+    startUp();
+}
+
+QCoro::Task<> OrvoApplication::startUp()
+{
+    AppStartup::Steps steps;
+    steps.createAudioHandler = [this] {
+        audioHandler_ = AppStartup::createAudioHandler();
+        return audioHandler_;
+    };
+    steps.startCrashReporting = [this](const QString &appDir) {
+        crashReporter_ =
+            std::make_unique<CrashReporter>(QDir(appDir).filePath(QStringLiteral("crash_reports")));
+        return crashReporter_->init(
+            [](CrashReportOptions &options) { options.dsn = AppConfig::crashEndpoint(); });
+    };
+    steps.runApp = [this](std::vector<graph::Override> overrides) {
+        scope_ = std::make_unique<graph::ProviderScope>(std::move(overrides));
+        engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        prepareOrvoUi(engine_);
+        QObject::connect(
+            &engine_, &QQmlApplicationEngine::objectCreationFailed, QCoreApplication::instance(),
+            [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        engine_.load(QUrl(QStringLiteral("qrc:/qt/qml/Orvo/app/Main.qml")));
+        const auto roots = engine_.rootObjects();
+        if (auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first()))
+            audioHandler_->taskbarButtons().attachWindow(window);
+    };
+    try {
+        co_await AppStartup::run(std::move(steps));
+    } catch (const std::exception &error) {
+        qCritical().noquote() << QStringLiteral("Start-up failed: ") +
+                                     QString::fromUtf8(error.what());
+        // Queued: start-up may fail before the event loop runs.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    }
 }
 
 } // namespace orvo

@@ -1,21 +1,36 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QQmlApplicationEngine>
 
 #include <memory>
 
 namespace orvo {
 
-// Owns what lives as long as the program: the graph scope and the QML engine.
+class CrashReporter;
+class OrvoAudioHandler;
+namespace graph {
+class ProviderScope;
+}
+
+// Owns what lives as long as the program: the crash reporter, the graph
+// scope with its fixed values, and the QML engine.
 class OrvoApplication {
 public:
     OrvoApplication();
     ~OrvoApplication();
 
+    // Runs start-up; the window appears at its end. A failed start-up ends
+    // the program.
     void start();
     QQmlApplicationEngine &engine() { return engine_; }
 
 private:
+    QCoro::Task<> startUp();
+
+    std::unique_ptr<CrashReporter> crashReporter_;
+    std::shared_ptr<OrvoAudioHandler> audioHandler_;
+    std::unique_ptr<graph::ProviderScope> scope_;
     QQmlApplicationEngine engine_;
 };
 
