@@ -13,7 +13,7 @@ void FakeAudioEngine::record(const QString &command)
 QCoro::Task<> FakeAudioEngine::setAudioSource(AudioSource source)
 {
     record(QStringLiteral("setAudioSource ") + source.uri.toString());
-    source_ = std::move(source);
+    storeSource(std::move(source));
     Snapshot next = snapshot();
     next.processingState = ProcessingState::ready;
     next.position = {};

@@ -25,7 +25,6 @@ public:
 
     const QStringList &commands() const { return commands_; }
     void clearCommands() { commands_.clear(); }
-    const AudioSource &source() const { return source_; }
 
     // Every later call of the command (its first word) fails with message.
     void failCommand(const QString &command, const QString &message)
@@ -45,7 +44,6 @@ private:
 
     QStringList commands_;
     QMap<QString, QString> failures_;
-    AudioSource source_;
 };
 
 } // namespace orvo

@@ -66,6 +66,8 @@ public:
     virtual QCoro::Task<> setVolume(double volume) = 0;
     virtual QCoro::Task<> setLoopMode(LoopMode mode) = 0;
 
+    // The source most recently given to setAudioSource.
+    const AudioSource &source() const { return source_; }
     LoopMode loopMode() const { return loopMode_; }
     bool playing() const { return state_.playing; }
     ProcessingState processingState() const { return state_.processingState; }
@@ -99,10 +101,12 @@ protected:
     // discontinuity (a seek) publishes a playback event even without change.
     void report(const Snapshot &next, bool discontinuity = false);
     void storeLoopMode(LoopMode mode) { loopMode_ = mode; }
+    void storeSource(AudioSource source) { source_ = std::move(source); }
 
 private:
     Snapshot state_;
     LoopMode loopMode_ = LoopMode::off;
+    AudioSource source_;
     ValueStream<PlaybackEvent> playbackEvents_;
     ValueStream<bool> playingValues_;
     ValueStream<ProcessingState> processingStates_;

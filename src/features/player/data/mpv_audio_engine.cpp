@@ -385,7 +385,7 @@ QCoro::Task<> MpvAudioEngine::setAudioSource(AudioSource source)
     const QByteArray address = source.uri.isLocalFile()
                                    ? source.uri.toLocalFile().toUtf8()
                                    : source.uri.toString(QUrl::FullyEncoded).toUtf8();
-    source_ = std::move(source);
+    storeSource(std::move(source));
     auto pending = std::make_shared<Pending>();
     pending->isLoad = true;
     currentLoad_ = pending;

@@ -36,8 +36,6 @@ public:
     QCoro::Task<> setVolume(double volume) override;
     QCoro::Task<> setLoopMode(LoopMode mode) override;
 
-    const AudioSource &source() const { return source_; }
-
 signals:
     void wakeUp();
 
@@ -71,7 +69,6 @@ private:
     std::map<std::uint64_t, std::shared_ptr<Pending>> replies_;
     std::map<std::int64_t, std::shared_ptr<Pending>> loadsByEntry_;
     std::shared_ptr<Pending> currentLoad_;
-    AudioSource source_;
     std::int64_t currentEntry_ = -1;
     std::int64_t lastSettledEntry_ = -1;
     QString lastSettledError_;

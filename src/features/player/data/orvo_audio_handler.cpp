@@ -75,7 +75,7 @@ OrvoAudioHandler::Dependencies OrvoAudioHandler::Dependencies::system()
 {
     return {
         [] { return QDateTime::currentMSecsSinceEpoch(); },
-        &std::chrono::steady_clock::now,
+        [] { return std::chrono::steady_clock::now(); },
         [](QList<int> &values) {
             std::shuffle(values.begin(), values.end(), *QRandomGenerator::global());
         },

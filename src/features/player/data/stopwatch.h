@@ -11,7 +11,7 @@ class Stopwatch {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    explicit Stopwatch(Clock clock = &std::chrono::steady_clock::now);
+    explicit Stopwatch(Clock clock);
 
     void start();
     void stop();
