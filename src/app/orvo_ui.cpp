@@ -11,6 +11,8 @@ namespace orvo {
 
 void prepareOrvoUi(QQmlEngine &engine)
 {
+    // Where the Orvo module lives (Qt 6.4 does not look there by itself).
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     AppFonts::load();
     static ImageCacheFactory images(
         QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))

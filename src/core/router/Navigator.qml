@@ -1,4 +1,5 @@
-pragma ComponentBehavior: Bound
+// Not Bound: the page components are instantiated by StackView and Loader,
+// outside the context they are declared in.
 import QtQuick
 import QtQuick.Controls.Basic
 import Orvo

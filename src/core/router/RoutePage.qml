@@ -1,4 +1,5 @@
-pragma ComponentBehavior: Bound
+// Not Bound: the page components are instantiated by StackView and Loader,
+// outside the context they are declared in.
 import QtQuick
 import Orvo
 
@@ -10,23 +11,20 @@ Item {
 
     // An entry of AppRouter.rootPages or shellPages.
     property var page: ({})
+    // By address, not by type: the shell holds navigators of RoutePages.
+    readonly property url shellUrl: "qrc:/qt/qml/Orvo/features/shell/presentation/AppShell.qml"
 
     Loader {
         id: loader
         anchors.fill: parent
         Component.onCompleted: {
             if (routePage.page.shell)
-                sourceComponent = shellComponent;
+                source = routePage.shellUrl;
             else if (routePage.page.screen)
                 setSource(routePage.page.screen, routePage.page.properties);
             else
                 sourceComponent = pendingComponent;
         }
-    }
-
-    Component {
-        id: shellComponent
-        AppShell {}
     }
 
     Component {

@@ -22,10 +22,9 @@ Item {
     readonly property real shapeRadius: circle ? Math.min(width, height) / 2 : radius
     // "placeholder", "loading" or "ready".
     readonly property string loadState: {
-        if (imageUrl === "" || !loader.item || loader.item.status === Image.Error
-                || loader.item.status === Image.Null)
+        if (imageUrl === "" || image.status === Image.Error || image.status === Image.Null)
             return "placeholder";
-        return loader.item.status === Image.Ready ? "ready" : "loading";
+        return image.status === Image.Ready ? "ready" : "loading";
     }
 
     implicitWidth: Number.isFinite(imageWidth) ? imageWidth : 0
@@ -54,23 +53,21 @@ Item {
         radius: root.shapeRadius
     }
 
-    Loader {
-        id: loader
+    // An empty source makes no request.
+    Image {
+        id: image
         anchors.fill: parent
-        active: root.imageUrl !== ""
-        sourceComponent: Image {
-            source: root.imageUrl
-            asynchronous: true
-            fillMode: root.fillMode
-            sourceSize.width: root.memCacheWidth
-            visible: status === Image.Ready
-            layer.enabled: root.shapeRadius > 0
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: root.width
-                    height: root.height
-                    radius: root.shapeRadius
-                }
+        source: root.imageUrl
+        asynchronous: true
+        fillMode: root.fillMode
+        sourceSize.width: root.memCacheWidth
+        visible: status === Image.Ready
+        layer.enabled: root.shapeRadius > 0
+        layer.effect: OpacityMask {
+            maskSource: Rectangle {
+                width: root.width
+                height: root.height
+                radius: root.shapeRadius
             }
         }
     }

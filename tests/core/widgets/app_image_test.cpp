@@ -1,0 +1,149 @@
+#include "core/async/run_task.h"
+#include "core/widgets/app_image_sizing.h"
+
+#include <QBuffer>
+#include <QHttpServer>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+using orvo::AppImageSizing;
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+const std::optional<double> none;
+
+TEST(AppImageSizing, MemCacheWidth)
+{
+    const struct {
+        std::optional<double> width, height;
+        int expected;
+    } cases[] = {
+        {140, none, 420}, {140, 60, 420},  {none, none, 800}, {none, 50, 150},
+        {inf, 50, 150},   {inf, inf, 800}, {10.7, none, 32},  {none, 33.5, 100},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(AppImageSizing::_calculateMemCacheWidth(c.width, c.height), c.expected)
+            << c.width.value_or(-1) << " x " << c.height.value_or(-1);
+}
+
+TEST(AppImageSizing, PlaceholderIconSize)
+{
+    const struct {
+        std::optional<double> width, height;
+        double expected;
+    } cases[] = {
+        {20, none, 16},     {250, none, 48}, {100, none, 40}, {none, 100, 40},
+        {none, none, 19.2}, {inf, 100, 48},  {none, inf, 48}, {60, 500, 24},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(AppImageSizing::_placeholderIconSize(c.width, c.height), c.expected)
+            << c.width.value_or(-1) << " x " << c.height.value_or(-1);
+}
+
+// Counts every request QML makes.
+class CountingFactory : public QQmlNetworkAccessManagerFactory {
+public:
+    class Manager : public QNetworkAccessManager {
+    public:
+        Manager(std::atomic<int> &count, QObject *parent)
+            : QNetworkAccessManager(parent), count_(count)
+        {
+        }
+
+    protected:
+        QNetworkReply *createRequest(Operation op, const QNetworkRequest &request,
+                                     QIODevice *data) override
+        {
+            ++count_;
+            return QNetworkAccessManager::createRequest(op, request, data);
+        }
+
+    private:
+        std::atomic<int> &count_;
+    };
+
+    QNetworkAccessManager *create(QObject *parent) override
+    {
+        return new Manager(requests, parent);
+    }
+
+    std::atomic<int> requests{0};
+};
+
+class AppImageView : public ::testing::Test {
+protected:
+    AppImageView()
+    {
+        server.route("/cover.png", [] {
+            QImage image(4, 4, QImage::Format_RGB32);
+            image.fill(Qt::magenta);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            return QHttpServerResponse("image/png", png);
+        });
+        port = server.listen(QHostAddress::LocalHost);
+        engine.addImportPath("qrc:/qt/qml");
+        engine.setNetworkAccessManagerFactory(&factory);
+    }
+
+    QQuickItem *create(const QByteArray &properties)
+    {
+        QQmlComponent component(&engine);
+        component.setData("import Orvo\nAppImage { " + properties + " }",
+                          QUrl("qrc:/test/AppImage.qml"));
+        auto *item = qobject_cast<QQuickItem *>(component.create());
+        EXPECT_NE(item, nullptr) << component.errorString().toStdString();
+        item->setParent(&engine);
+        return item;
+    }
+
+    CountingFactory factory;
+    QQmlEngine engine;
+    QHttpServer server;
+    quint16 port = 0;
+};
+
+TEST_F(AppImageView, EmptyAddressShowsThePlaceholderWithoutARequest)
+{
+    QQuickItem *image = create("imageUrl: \"\"; imageWidth: 100; imageHeight: 100");
+    QTest::qWait(50);
+    EXPECT_EQ(image->property("loadState").toString(), "placeholder");
+    EXPECT_EQ(image->property("placeholderIconSize").toDouble(), 40);
+    EXPECT_EQ(factory.requests, 0);
+}
+
+TEST_F(AppImageView, LoadsTheImageAtItsDecodeWidth)
+{
+    const QByteArray url = QStringLiteral("http://127.0.0.1:%1/cover.png").arg(port).toUtf8();
+    QQuickItem *image = create("imageUrl: \"" + url + "\"; imageWidth: 140; imageHeight: 140");
+    EXPECT_EQ(image->property("memCacheWidth").toInt(), 420);
+    EXPECT_TRUE(
+        orvo::waitUntil([&] { return image->property("loadState").toString() == "ready"; }));
+    EXPECT_EQ(factory.requests, 1);
+}
+
+TEST_F(AppImageView, FailedLoadFallsBackToThePlaceholder)
+{
+    const QByteArray url = QStringLiteral("http://127.0.0.1:%1/missing.png").arg(port).toUtf8();
+    QQuickItem *image = create("imageUrl: \"" + url + "\"");
+    EXPECT_EQ(image->property("memCacheWidth").toInt(), 800);
+    EXPECT_TRUE(orvo::waitUntil([&] { return factory.requests > 0; }));
+    EXPECT_TRUE(
+        orvo::waitUntil([&] { return image->property("loadState").toString() == "placeholder"; }));
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "ui/ui_harness.h"
+
+using namespace orvo;
+using namespace orvo::testing;
+
+namespace {
+
+bool bannerShown(UiHarness &ui)
+{
+    return ui.find("offlineBanner") != nullptr && ui.showsText("Hors connexion");
+}
+
+TEST(RootView, OfflineStripFollowsTheNetwork)
+{
+    UiHarness ui;
+    ASSERT_TRUE(ui.waitForText("Welcome Back"));
+    EXPECT_FALSE(bannerShown(ui));
+
+    ui.monitor->changes.add({ConnectionKind::none});
+    EXPECT_TRUE(waitUntil([&] { return bannerShown(ui); }));
+    ui.monitor->changes.add({ConnectionKind::wifi, ConnectionKind::ethernet});
+    EXPECT_TRUE(waitUntil([&] { return !bannerShown(ui); }));
+}
+
+TEST(RootView, OfflineAtStartShowsTheStripInFrenchInBothLanguages)
+{
+    for (const char *language : {"en", "fr"}) {
+        UiOptions options;
+        options.signedIn = true;
+        options.connectivity = {ConnectionKind::none};
+        options.preferences = {{"app_locale", language}};
+        UiHarness ui(options);
+        EXPECT_TRUE(waitUntil([&] { return bannerShown(ui); })) << language;
+    }
+}
+
+TEST(RootView, ShellTabsNavigateAndHighlight)
+{
+    UiOptions options;
+    options.signedIn = true;
+    options.preferences = {{"app_locale", "fr"}};
+    UiHarness ui(options);
+    ASSERT_TRUE(ui.waitForLocation("/home"));
+    EXPECT_TRUE(ui.waitForText("Accueil"));
+    EXPECT_TRUE(ui.showsText("Recherche"));
+    EXPECT_TRUE(ui.showsText("Bibliothèque"));
+    EXPECT_TRUE(ui.find("navigationDestination0")->property("selected").toBool());
+
+    ui.click("navigationDestination2");
+    EXPECT_TRUE(ui.waitForLocation("/library"));
+    EXPECT_TRUE(waitUntil(
+        [&] { return ui.find("navigationDestination2")->property("selected").toBool(); }));
+    ui.click("navigationDestination1");
+    EXPECT_TRUE(ui.waitForLocation("/search"));
+    EXPECT_TRUE(ui.waitForText("/search"));
+}
+
+TEST(RootView, SigningInAndOutRebuildsTheRouter)
+{
+    UiHarness ui;
+    const auto first = ui.container().read(appRouterProvider);
+    EXPECT_EQ(first->location(), "/login");
+    EXPECT_TRUE(runTask(ui.container().readNotifier(authStateProvider)->login("demo", "secret")));
+    const auto second = ui.container().read(appRouterProvider);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second->location(), "/home");
+    runTask(ui.container().readNotifier(authStateProvider)->logout());
+    EXPECT_EQ(ui.container().read(appRouterProvider)->location(), "/login");
+    EXPECT_TRUE(ui.waitForText("Welcome Back"));
+}
+
+TEST(RootView, StartLocationFromTheCommandLineSurvivesSignIn)
+{
+    UiOptions options;
+    options.initialLocation = "/album/deezer_302127";
+    UiHarness ui(options);
+    ASSERT_TRUE(ui.waitForLocation("/login?from=%2Falbum%2Fdeezer_302127"));
+    ui.setText("usernameField", "demo");
+    ui.setText("passwordField", "secret");
+    ui.click("loginButton");
+    EXPECT_TRUE(ui.waitForLocation("/album/deezer_302127"));
+    // A temporary page names the route and its parameter; Home stays lit.
+    EXPECT_TRUE(ui.waitForText("/album/:id"));
+    EXPECT_TRUE(ui.showsText("id = deezer_302127"));
+    EXPECT_TRUE(ui.find("navigationDestination0")->property("selected").toBool());
+}
+
+TEST(RootView, GlobalSnackBarHostIsAttached)
+{
+    UiHarness ui;
+    ASSERT_TRUE(ui.waitForText("Welcome Back"));
+    SnackBarHelper::_showSnackBar("Erreur réseau");
+    EXPECT_TRUE(ui.waitForText("Erreur réseau"));
+    SnackBarHelper::_showSnackBar("Serveur indisponible");
+    EXPECT_TRUE(ui.waitForText("Serveur indisponible"));
+    EXPECT_FALSE(ui.showsText("Erreur réseau"));
+}
+
+} // namespace

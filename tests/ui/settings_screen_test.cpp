@@ -1,0 +1,89 @@
+#include "ui/ui_harness.h"
+
+using namespace orvo;
+using namespace orvo::testing;
+
+namespace {
+
+UiOptions onSettings(QVariantMap preferences = {})
+{
+    UiOptions options;
+    options.initialLocation = "/settings";
+    options.signedIn = true;
+    options.preferences = preferences;
+    return options;
+}
+
+void chooseLanguage(UiHarness &ui, const QString &value)
+{
+    ui.click("languageDropdown");
+    ui.click("dropdownEntry_" + value);
+}
+
+TEST(SettingsScreen, FrenchSwitchesEveryTextAtOnceAndIsStored)
+{
+    UiHarness ui(onSettings());
+    ASSERT_TRUE(ui.waitForLocation("/settings"));
+    ASSERT_TRUE(ui.waitForText("Settings"));
+    EXPECT_TRUE(ui.showsText("System Default"));
+    EXPECT_TRUE(ui.showsText("Home"));
+
+    chooseLanguage(ui, "fr");
+    EXPECT_TRUE(ui.waitForText("Paramètres"));
+    for (const char *text :
+         {"Langue", "Français", "Qualité de streaming et téléchargement", "Opus 128 kbps (Moyenne)",
+          "Se déconnecter", "Accueil", "Bibliothèque"})
+        EXPECT_TRUE(ui.showsText(QString::fromUtf8(text))) << text;
+    EXPECT_FALSE(ui.showsText("Sign Out"));
+    // English only, in both languages.
+    EXPECT_TRUE(ui.showsText("Default Codec: Opus"));
+    EXPECT_EQ(ui.storedPreferences().value("app_locale").toString(), "fr");
+}
+
+TEST(SettingsScreen, SystemDefaultRemovesTheStoredLanguage)
+{
+    UiHarness ui(onSettings({{"app_locale", "fr"}}));
+    ASSERT_TRUE(ui.waitForText("Paramètres"));
+    chooseLanguage(ui, "system");
+    EXPECT_TRUE(ui.waitForText("Settings"));
+    EXPECT_FALSE(ui.storedPreferences().contains("app_locale"));
+}
+
+TEST(SettingsScreen, QualityChoiceIsStoredAndSelected)
+{
+    UiHarness ui(onSettings({{"settings_audio_quality", "bogus"}}));
+    ASSERT_TRUE(ui.waitForText("Settings"));
+    for (const char *row : {"quality_low", "quality_medium", "quality_high"})
+        EXPECT_FALSE(ui.waitFor(row)->property("selected").toBool()) << row;
+
+    ui.click("quality_high");
+    EXPECT_TRUE(waitUntil([&] { return ui.find("quality_high")->property("selected").toBool(); }));
+    EXPECT_EQ(ui.storedPreferences().value("settings_audio_quality").toString(), "high");
+}
+
+TEST(SettingsScreen, SignOutLandsOnLogin)
+{
+    UiOptions options;
+    options.signedIn = true;
+    UiHarness ui(options);
+    ui.click("pendingSettingsLink");
+    ASSERT_TRUE(ui.waitForLocation("/settings"));
+    ui.click("signOutButton");
+    EXPECT_TRUE(ui.waitForLocation("/login"));
+    EXPECT_TRUE(ui.waitForText("Welcome Back"));
+    EXPECT_FALSE(ui.store->values.contains("jwt_token"));
+}
+
+TEST(SettingsScreen, BackClosesThePage)
+{
+    UiOptions options;
+    options.signedIn = true;
+    UiHarness ui(options);
+    ASSERT_TRUE(ui.waitForLocation("/home"));
+    ui.click("pendingSettingsLink");
+    ASSERT_TRUE(ui.waitForLocation("/settings"));
+    ui.click("appBarBack");
+    EXPECT_TRUE(ui.waitForLocation("/home"));
+}
+
+} // namespace
