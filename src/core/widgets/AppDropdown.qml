@@ -65,6 +65,8 @@ T.ComboBox {
     }
 
     popup: T.Popup {
+        // Right-aligned with the control, which usually ends a row.
+        x: control.width - width
         y: control.height + 4
         width: Math.max(control.width, 200)
         implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)

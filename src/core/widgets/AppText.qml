@@ -5,8 +5,13 @@ import Orvo
 // Text in one style of the type scale (AppTypography). `fontWeight`
 // overrides the style's weight when set (e.g. Font.Bold).
 Text {
+    id: label
+
     property var textStyle: AppTypography.bodyMedium()
     property int fontWeight: -1
+    // Qt puts a line's extra height below the glyphs; half of it goes above
+    // instead, so that text sits in the middle of its line.
+    readonly property real halfLeading: metrics.height * (lineHeight - 1) / 2
 
     font: {
         const f = textStyle.font;
@@ -18,4 +23,11 @@ Text {
     lineHeight: textStyle.lineHeight
     lineHeightMode: Text.ProportionalHeight
     wrapMode: Text.Wrap
+    topPadding: halfLeading
+    bottomPadding: -halfLeading
+
+    FontMetrics {
+        id: metrics
+        font: label.font
+    }
 }
