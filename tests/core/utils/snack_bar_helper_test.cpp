@@ -1,23 +1,22 @@
 #include "core/utils/snack_bar_helper.h"
 
-#include "support/recording_messenger.h"
+#include "support/snack_bar_recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-using orvo::RecordingMessenger;
 using orvo::SnackBarHelper;
+using orvo::testing::SnackBarRecorder;
 
-TEST(SnackBarHelper, TheNewestMessageReplacesTheOneShown)
+// Replacing the bar on screen is the host's job (covered by the root view's
+// tests); the helper must hand every message over, in order.
+TEST(SnackBarHelper, HandsEveryMessageToTheAttachedMessengerInOrder)
 {
-    RecordingMessenger messenger;
-    SnackBarHelper::scaffoldMessengerKey() = &messenger;
+    SnackBarRecorder messenger;
     SnackBarHelper::_showSnackBar("Connexion impossible");
     SnackBarHelper::_showSnackBar("Erreur de lecture: timeout");
-    SnackBarHelper::scaffoldMessengerKey() = nullptr;
-    EXPECT_EQ(messenger.shown, "Erreur de lecture: timeout");
-    EXPECT_EQ(messenger.received,
+    EXPECT_EQ(messenger.messages(),
               (QStringList{"Connexion impossible", "Erreur de lecture: timeout"}));
 }
 
@@ -27,8 +26,7 @@ TEST(SnackBarHelper, WithoutAWindowNothingHappens)
     EXPECT_NO_THROW(SnackBarHelper::_showSnackBar("lost"));
 
     // A messenger that went away with its window is no messenger.
-    auto messenger = std::make_unique<RecordingMessenger>();
-    SnackBarHelper::scaffoldMessengerKey() = messenger.get();
+    auto messenger = std::make_unique<SnackBarRecorder>();
     messenger.reset();
     EXPECT_NO_THROW(SnackBarHelper::_showSnackBar("lost too"));
     EXPECT_TRUE(SnackBarHelper::scaffoldMessengerKey().isNull());

@@ -2,7 +2,7 @@
 
 #include "core/utils/snack_bar_helper.h"
 #include "support/log_capture.h"
-#include "support/recording_messenger.h"
+#include "support/snack_bar_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +26,6 @@ const QStringList buttonsWithPlay{"assets/icons/prev.ico|Précédent",
 const QStringList buttonsWithPause{"assets/icons/prev.ico|Précédent",
                                    "assets/icons/pause.ico|Pause", "assets/icons/next.ico|Suivant"};
 
-// Attaches a messenger for the duration of a test.
-struct AttachedMessenger {
-    orvo::RecordingMessenger messenger;
-    AttachedMessenger() { orvo::SnackBarHelper::scaffoldMessengerKey() = &messenger; }
-    ~AttachedMessenger() { orvo::SnackBarHelper::scaffoldMessengerKey() = nullptr; }
-};
 
 } // namespace
 
@@ -156,7 +150,7 @@ TEST(AudioHandlerTaskbar, AFailingButtonActionIsLoggedNotThrown)
 TEST(AudioHandlerLoad, SourceFailureIsShownAndPlayIsStillCommanded)
 {
     LogCapture log;
-    AttachedMessenger messenger;
+    orvo::testing::SnackBarRecorder messenger;
     AudioHandlerRig rig;
     rig.queue(2);
     runTask(rig.handler->play());
@@ -169,7 +163,7 @@ TEST(AudioHandlerLoad, SourceFailureIsShownAndPlayIsStillCommanded)
     const QString reason = "cannot open http://h/stream/0?quality=high&token=";
     EXPECT_EQ(log.linesStartingWith("[AudioHandler] setAudioSource ERROR: "),
               QStringList{"[AudioHandler] setAudioSource ERROR: " + reason});
-    EXPECT_EQ(messenger.messenger.received, QStringList{"Erreur de lecture: " + reason});
+    EXPECT_EQ(messenger.messages(), QStringList{"Erreur de lecture: " + reason});
     EXPECT_EQ(rig.engine->commands(),
               (QStringList{"pause", "setAudioSource " + AudioHandlerRig::url("0"), "play"}));
     EXPECT_EQ(rig.handler->currentIndex(), 0);
@@ -180,7 +174,7 @@ TEST(AudioHandlerLoad, SourceFailureIsShownAndPlayIsStillCommanded)
 TEST(AudioHandlerLoad, OtherFailuresAreLoggedAndSkipToTheNextItem)
 {
     LogCapture log;
-    AttachedMessenger messenger;
+    orvo::testing::SnackBarRecorder messenger;
     AudioHandlerRig rig;
     auto broken = AudioHandlerRig::item("bad");
     broken.extras["url"] = QStringLiteral("http://[::1/stream?token=SECRET");
@@ -192,7 +186,7 @@ TEST(AudioHandlerLoad, OtherFailuresAreLoggedAndSkipToTheNextItem)
     const auto lines = log.linesStartingWith("[AudioHandler] _playCurrentIndex ERROR: ");
     ASSERT_EQ(lines.size(), 1);
     EXPECT_FALSE(lines.first().contains("SECRET"));
-    EXPECT_TRUE(messenger.messenger.received.isEmpty());
+    EXPECT_TRUE(messenger.messages().isEmpty());
     EXPECT_EQ(rig.handler->currentIndex(), 1);
     EXPECT_EQ(rig.currentItemId(), "1");
 }
