@@ -82,6 +82,14 @@ const OverlapCase overlapCases[] = {
          rig.engine->release(QStringLiteral("device busy")); // the first load's pause
      },
      "2", 2, true, true},
+    {"repeat one restarts the track, then pause",
+     [](HeldRig &rig, auto &tasks) {
+         tasks.push_back(rig.handler->setRepeatMode(AudioServiceRepeatMode::one));
+         rig.engine->release();
+         rig.engine->setProcessingState(ProcessingState::completed);
+         tasks.push_back(rig.handler->pause());
+     },
+     "0", 0, false, false},
     {"next pressed as the track completes",
      [](HeldRig &rig, auto &tasks) {
          tasks.push_back(rig.handler->skipToNext());

@@ -504,7 +504,8 @@ QCoro::Task<> OrvoAudioHandler::onTrackCompleted()
         co_return;
     if (player_->loopMode() == LoopMode::one) {
         co_await seek(0us);
-        co_await player_->play();
+        if (playRequested_)
+            co_await player_->play();
         co_return;
     }
     const int next = nextIndex();
