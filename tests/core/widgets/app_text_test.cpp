@@ -48,7 +48,8 @@ TEST(AppText, OneLineIsSizeTimesLineHeightInTheStylesWeightAndSpacing)
         const QFont font = text->property("font").value<QFont>();
         EXPECT_EQ(font.pixelSize(), c.size);
         EXPECT_EQ(font.weight(), c.weight);
-        EXPECT_DOUBLE_EQ(font.letterSpacing(), c.letterSpacing);
+        // Fonts keep spacing in 1/64 px.
+        EXPECT_NEAR(font.letterSpacing(), c.letterSpacing, 1.0 / 64);
         EXPECT_EQ(font.letterSpacingType(), QFont::AbsoluteSpacing);
     }
 }
