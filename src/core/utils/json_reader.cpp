@@ -50,6 +50,18 @@ std::optional<QString> JsonReader::text(Keys keys) const
     return textOf(found->second);
 }
 
+QString JsonReader::requiredText(Keys keys) const
+{
+    const auto found = find(keys);
+    const QString value = found ? textOf(found->second) : QString();
+    if (value.isEmpty()) {
+        const char *key = keys.size() > 0 ? *keys.begin() : "value";
+        fail(key, found ? found->second : object_.value(QLatin1StringView(key)),
+             "a non-empty value");
+    }
+    return value;
+}
+
 std::optional<double> JsonReader::number(Keys keys) const
 {
     const auto found = find(keys);
