@@ -109,6 +109,21 @@ std::optional<QJsonArray> JsonReader::list(Keys keys) const
     return found->second.toArray();
 }
 
+std::optional<QJsonValue> JsonReader::parseBody(const QByteArray &bytes)
+{
+    QByteArrayView text(bytes);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    if (text.trimmed().isEmpty())
+        return QJsonValue(QJsonValue::Null);
+    // Wrapped in a list so that a bare scalar parses too.
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + text.toByteArray() + ']', &error);
+    if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
+        return std::nullopt;
+    return doc.array().first();
+}
+
 QString JsonReader::textOf(const QJsonValue &value)
 {
     switch (value.type()) {

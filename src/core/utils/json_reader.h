@@ -47,6 +47,10 @@ public:
 
     const QJsonObject &json() const { return object_; }
 
+    // Any JSON text, scalars included, as sent in an HTTP body: a leading
+    // UTF-8 byte-order mark is skipped and an empty body is null.
+    // std::nullopt when the text is not JSON.
+    static std::optional<QJsonValue> parseBody(const QByteArray &bytes);
     // The text form of one value (null gives an empty string).
     static QString textOf(const QJsonValue &value);
     // A list, or JsonTypeError when the value is not a list.

@@ -85,8 +85,8 @@ TEST_F(AuthTest, LoginSucceedsOnlyFor200WithAStringToken)
         EXPECT_EQ(runTask(repo.login("ana", "pw d")), c.ok);
         EXPECT_EQ(store_->values.contains("jwt_token"), c.ok);
     }
-    const auto body = server_.requests().last().json().toObject();
-    EXPECT_EQ(body, (QJsonObject{{"username", "ana"}, {"password", "pw d"}}));
+    // The body's keys in the documented order, not Qt's sorted one.
+    EXPECT_EQ(server_.requests().last().body, R"({"username":"ana","password":"pw d"})");
     EXPECT_EQ(server_.requests().last().header("content-type"), "application/json");
     EXPECT_FALSE(server_.requests().last().hasHeader("authorization"));
 }
