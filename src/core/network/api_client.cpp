@@ -78,6 +78,14 @@ ApiClient::ApiClient(QString baseUrl, QString cacheRoot, Timeouts timeouts)
     if (!cacheDir.isEmpty()) {
         cache_ = new ResponseCache(cacheDir);
         http_->setCache(cache_);
+        // After a sign-out the answers still on their way belong to the old
+        // account: cut them off so that they never refill the store.
+        QObject::connect(cache_, &ResponseCache::cleared, http_.get(), [manager = http_.get()] {
+            for (QNetworkReply *reply : manager->findChildren<QNetworkReply *>()) {
+                if (reply->isRunning())
+                    reply->abort();
+            }
+        });
     }
 }
 

@@ -149,9 +149,12 @@ void ResponseCache::clearDirectory(const QString &directory)
         return;
     const QString wanted = QDir(directory).absolutePath();
     bool cleared = false;
-    for (const auto &cache : liveCaches()) {
+    // A copy: a client whose request is cut short may go away meanwhile.
+    const QList<QPointer<ResponseCache>> caches = liveCaches();
+    for (const auto &cache : caches) {
         if (cache && QDir(cache->cacheDirectory()).absolutePath() == wanted) {
             cache->clear();
+            emit cache->cleared();
             cleared = true;
         }
     }

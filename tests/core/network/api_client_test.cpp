@@ -2,6 +2,7 @@
 #include "core/async/async_event.h"
 #include "core/async/run_task.h"
 #include "core/network/api_client.h"
+#include "core/network/response_cache.h"
 #include "support/scripted_http_server.h"
 #include "support/snack_bar_recorder.h"
 
@@ -372,4 +373,20 @@ TEST_F(ApiClientTest, EmptyBodiesAndByteOrderMarksOfSuccessfulAnswers)
         EXPECT_EQ(runTask(std::move(request)), c.body);
     }
     EXPECT_TRUE(snacks_.messages().isEmpty());
+}
+
+TEST_F(ApiClientTest, AnswersInFlightWhenTheStoreIsClearedAreDropped)
+{
+    auto client = cachedClient();
+    // The sign-out happens while the server is still answering.
+    server_.route("GET", "/api/playlists", [this](const orvo::testing::RecordedRequest &) {
+        ResponseCache::clearDirectory(ResponseCache::directoryUnder(appDir_.path()));
+        return cacheable("max-age=600");
+    });
+    EXPECT_EQ(failure(client->get("/api/playlists")).kind(), TransportErrorKind::cancelled);
+
+    // Nothing of the old account's answer was stored: the next read asks.
+    server_.route("GET", "/api/playlists", cacheable("max-age=600", QJsonArray{}));
+    EXPECT_EQ(runTask(client->get("/api/playlists")), QJsonValue(QJsonArray{}));
+    EXPECT_EQ(server_.count("GET", "/api/playlists"), 2);
 }
