@@ -321,6 +321,24 @@ TEST_F(UpdateNotifierTest, StandinReleaseDownloadsWithProgress)
     EXPECT_EQ(tempFiles(), QStringList{file.fileName()});
 }
 
+TEST_F(UpdateNotifierTest, StandinServesTheGivenInstaller)
+{
+    QTemporaryDir source;
+    const QString installer = source.filePath("setup.exe");
+    QFile file(installer);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("MZ signed setup bytes"));
+    file.close();
+    StandinProcess standin({"--release-version", "9.2.0", "--installer", installer.toStdString()});
+    ASSERT_NE(standin.port(), 0);
+    auto notifier = makeNotifier(QStringLiteral("http://127.0.0.1:%1").arg(standin.port()));
+    runTask(notifier->checkForUpdates());
+    runTask(notifier->downloadAndInstallUpdate());
+    QFile saved(QDir(temp_.path()).filePath("orvo_update_9.2.0.exe"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "MZ signed setup bytes");
+}
+
 TEST_F(UpdateNotifierTest, StandinBrokenTransferLeavesNoFile)
 {
     StandinProcess standin({"--release-version", "9.1.0", "--installer-cut-at", "20000"});

@@ -1,6 +1,7 @@
 #include "features/updates/domain/update_notifier.h"
 
 #include "core/network/api_url.h"
+#include "core/utils/app_config.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QDebug>
@@ -65,7 +66,9 @@ UpdateEnvironment UpdateEnvironment::forPlatform(std::function<QString()> baseUr
     environment.baseUrl = std::move(baseUrl);
     environment.runningVersion = QStringLiteral(ORVO_VERSION);
     environment.temporaryDirectory = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    environment.verifier = InstallerVerifier::createForPlatform(QStringLiteral("Orvo"));
+    // The name on the publisher's code-signing certificate, a deployment value.
+    environment.verifier = InstallerVerifier::createForPlatform(
+        AppConfig::value(QStringLiteral("UPDATE_PUBLISHER"), QStringLiteral("Orvo")));
     environment.openFile = [](const QString &path) -> std::optional<QString> {
         if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
             return std::nullopt;
