@@ -40,7 +40,8 @@ void DownloadQueueNotifier::_removeUnfinishedFiles()
     static const QRegularExpression partial(
         QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\..+$"));
     try {
-        const QDir directory(QDir(ref_.read(appDirProvider)).filePath(QStringLiteral("cache_data")));
+        const QDir directory(
+            QDir(ref_.read(appDirProvider)).filePath(QStringLiteral("cache_data")));
         for (const QString &name : directory.entryList(QDir::Files | QDir::Hidden)) {
             if (partial.match(name).hasMatch())
                 QFile::remove(directory.filePath(name));
@@ -108,10 +109,13 @@ QCoro::Task<> DownloadQueueNotifier::downloadTrack(Track track)
             throw DownloadError("Cannot create " + directory.path().toStdString());
         path = directory.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
 
-        co_await downloadToFile(*http_, request, path, [this, id](qint64 received, qint64 total) {
+        // Named, not a temporary inside the await: GCC 12 destroys such
+        // temporaries twice when the awaited task throws.
+        std::function<void(qint64, qint64)> onProgress = [this, id](qint64 received, qint64 total) {
             if (total > 0)
                 _publish(id, DownloadState::downloading(static_cast<double>(received) / total));
-        });
+        };
+        co_await downloadToFile(*http_, request, path, std::move(onProgress));
         co_await _recordFile(*db, track, path);
 
         _publish(id, DownloadState::completed());

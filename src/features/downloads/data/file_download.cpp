@@ -40,10 +40,15 @@ QCoro::Task<> downloadToFile(QNetworkAccessManager &http, QNetworkRequest reques
         written += piece.size();
     };
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), drain);
+    // Qt reports the received size as the total at the end even when the
+    // server sent no length; such a total is not passed on.
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
-                     [&onProgress](qint64 received, qint64 total) {
-                         if (onProgress)
-                             onProgress(received, total);
+                     [&onProgress, &reply](qint64 received, qint64 total) {
+                         if (!onProgress)
+                             return;
+                         const bool known =
+                             reply->header(QNetworkRequest::ContentLengthHeader).isValid();
+                         onProgress(received, known ? total : -1);
                      });
     // The handlers capture this frame: they must not outlive it.
     const auto unhook = qScopeGuard([&reply] { reply->disconnect(); });
