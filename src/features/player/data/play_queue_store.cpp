@@ -45,6 +45,48 @@ std::optional<QList<int>> shuffleOrderFrom(const QVariant &stored)
     return order;
 }
 
+SqlStatement removeAll()
+{
+    return SqlStatement::remove(tables::queueItems, {}, {});
+}
+
+// Outside the coroutine: GCC 12 mishandles braced temporaries in coroutine bodies.
+std::vector<SqlStatement> replacementOf(const QList<Track> &tracks)
+{
+    std::vector<SqlStatement> statements;
+    statements.push_back(removeAll());
+    for (int position = 0; position < tracks.size(); ++position) {
+        Track track = tracks.at(position);
+        track.streamUrl.reset();
+        const QString data =
+            QString::fromUtf8(QJsonDocument(track.toJson()).toJson(QJsonDocument::Compact));
+        statements.push_back(SqlStatement::insert(
+            tables::queueItems, {{"track_id", sql::toSqlValue("track_id", track.id)},
+                                 {"track_data", sql::toSqlValue("track_data", data)},
+                                 {"position", sql::toSqlValue("position", qint64(position))}}));
+    }
+    return statements;
+}
+
+// The track data of every row in queue order; nothing for a row that cannot be read.
+QCoro::Task<QList<std::optional<QString>>> readTrackData(DatabaseConnection &connection)
+{
+    return connection.run([](SQLite::Database &db) {
+        const SqlStatement statement =
+            SqlStatement::select(tables::queueItems, {}, {}, R"("position", "id")");
+        SQLite::Statement query = DatabaseConnection::prepare(db, statement);
+        QList<std::optional<QString>> data;
+        while (query.executeStep()) {
+            try {
+                data.append(QueueItemEntry::fromRow(ResultRow(query)).trackData);
+            } catch (const std::exception &) {
+                data.append(std::nullopt);
+            }
+        }
+        return data;
+    });
+}
+
 } // namespace
 
 PlayQueueStore::PlayQueueStore(std::shared_ptr<AppDatabase> database,
@@ -56,18 +98,7 @@ PlayQueueStore::PlayQueueStore(std::shared_ptr<AppDatabase> database,
 QCoro::Task<> PlayQueueStore::saveTracks(QList<Track> tracks)
 {
     const std::shared_ptr<AppDatabase> database = database_;
-    std::vector<SqlStatement> statements;
-    statements.push_back(SqlStatement::remove(tables::queueItems, {}, {}));
-    for (int position = 0; position < tracks.size(); ++position) {
-        Track track = tracks.at(position);
-        track.streamUrl.reset();
-        const QString data =
-            QString::fromUtf8(QJsonDocument(track.toJson()).toJson(QJsonDocument::Compact));
-        statements.push_back(SqlStatement::insert(
-            tables::queueItems, {{"track_id", sql::toSqlValue("track_id", track.id)},
-                                 {"track_data", sql::toSqlValue("track_data", data)},
-                                 {"position", sql::toSqlValue("position", qint64(position))}}));
-    }
+    std::vector<SqlStatement> statements = replacementOf(tracks);
     co_await database->connection().batch(std::move(statements));
 }
 
@@ -93,20 +124,7 @@ void PlayQueueStore::savePosition(std::chrono::milliseconds position)
 QCoro::Task<SavedQueue> PlayQueueStore::load()
 {
     const std::shared_ptr<AppDatabase> database = database_;
-    auto statement = SqlStatement::select(tables::queueItems, {}, {}, R"("position", "id")");
-    const QList<std::optional<QString>> rows = co_await database->connection().run(
-        [statement = std::move(statement)](SQLite::Database &db) {
-            SQLite::Statement query = DatabaseConnection::prepare(db, statement);
-            QList<std::optional<QString>> data;
-            while (query.executeStep()) {
-                try {
-                    data.append(QueueItemEntry::fromRow(ResultRow(query)).trackData);
-                } catch (const std::exception &) {
-                    data.append(std::nullopt);
-                }
-            }
-            return data;
-        });
+    const QList<std::optional<QString>> rows = co_await readTrackData(database->connection());
     SavedQueue saved;
     for (const std::optional<QString> &data : rows) {
         std::optional<Track> track = data ? trackFromData(*data) : std::nullopt;
@@ -129,7 +147,8 @@ QCoro::Task<> PlayQueueStore::clear()
     preferences_->remove(kCurrentIndexKey);
     preferences_->remove(kShuffleOrderKey);
     preferences_->remove(kPositionKey);
-    co_await database->connection().execute(SqlStatement::remove(tables::queueItems, {}, {}));
+    SqlStatement statement = removeAll();
+    co_await database->connection().execute(std::move(statement));
 }
 
 } // namespace orvo

@@ -64,8 +64,9 @@ Track HistoryRepository::trackFromEntry(const QJsonValue &entry)
 QCoro::Task<> HistoryRepository::addListen(Track track)
 {
     const std::shared_ptr<ApiClient> client = client_;
+    const QJsonValue body = entryFor(track);
     try {
-        co_await client->post(kPath, entryFor(track));
+        co_await client->post(kPath, body);
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("Failed to add listen history: ") +
                                     QString::fromUtf8(error.what());
