@@ -441,7 +441,7 @@ QCoro::Task<> OrvoAudioHandler::restoreQueue(QList<MediaItem> items, int current
     else
         regenerateShuffle(length, currentIndex_);
     recomputeEffectiveQueue();
-    if (co_await _playCurrentIndex() && position > 0us)
+    if (co_await _playCurrentIndex() == LoadResult::loaded && position > 0us)
         co_await seek(position);
 }
 
