@@ -82,9 +82,15 @@ const graph::Provider<std::optional<Track>> currentTrackProvider(
 
 const graph::StreamProvider<std::chrono::microseconds> positionProvider(
     [](graph::Ref &ref) -> ValueStream<std::chrono::microseconds> & {
-        std::shared_ptr<PositionStream> positions =
-            ref.watch(audioHandlerProvider)->positionStream();
-        return ownedByBuild(ref, positions).values();
+        std::shared_ptr<PositionStream> ticks = ref.watch(audioHandlerProvider)->positionStream();
+        auto positions = std::make_shared<ValueStream<std::chrono::microseconds>>();
+        auto subscription = std::make_shared<Subscription>(ticks->subscribe(
+            [stream = std::weak_ptr(positions)](std::chrono::microseconds position) {
+                if (auto positions = stream.lock())
+                    positions->add(position);
+            }));
+        ref.onDispose([ticks, subscription] { subscription->cancel(); });
+        return ownedByBuild(ref, positions);
     },
     {.name = "positionProvider"});
 
