@@ -25,8 +25,8 @@ struct CatalogueRig {
     QTemporaryDir dir;
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(
         DatabaseConnection::forFile(dir.filePath(QStringLiteral("catalogue.db"))));
-    std::shared_ptr<ApiClient> api = ApiClient::create(
-        server.baseUrl(), {}, {std::chrono::seconds(2), std::chrono::seconds(2)});
+    std::shared_ptr<ApiClient> api =
+        ApiClient::create(server.baseUrl(), {}, {std::chrono::seconds(2), std::chrono::seconds(2)});
     std::shared_ptr<QobuzClient> qobuz =
         std::make_shared<QobuzClient>(api, RateLimiter(std::chrono::milliseconds(0)));
     std::shared_ptr<DeezerClient> deezer =

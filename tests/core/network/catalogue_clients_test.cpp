@@ -51,10 +51,10 @@ protected:
                       ScriptedResponse::json(200, kAnswer));
     }
 
-    const testing::RecordedRequest &last() const { return server_.requests().last(); }
+    const orvo::testing::RecordedRequest &last() const { return server_.requests().last(); }
 
     ScriptedHttpServer server_;
-    testing::SnackBarRecorder snacks_;
+    orvo::testing::SnackBarRecorder snacks_;
     std::shared_ptr<ApiClient> api_ = ApiClient::create(server_.baseUrl(), {}, {2s, 2s});
     // Without pauses, for the request shapes.
     QobuzClient qobuz_{api_, RateLimiter(0ms)};

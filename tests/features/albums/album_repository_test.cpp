@@ -19,14 +19,28 @@ QJsonObject parse(const char *json)
 }
 
 const char *kQobuzAlbum = R"({
-  "id": "1", "title": "Night Transit (Remastered)", "tracks_count": 2,
-  "artist": {"id": 4101, "name": "Lumen Drift"},
-  "image": {"large": "http://c/600.png"}, "release_date_original": "2021-04-16",
-  "tracks": {"items": [
-    {"id": 11, "title": "Platform Nine", "duration": 31, "isrc": "FRORV2500001",
-     "performer": {"id": 4101, "name": "Lumen Drift"}},
-    {"id": 12, "title": "Sodium Skyline", "duration": 40,
-     "performer": {"id": 4101, "name": "Lumen Drift"}}]}
+  "id": "1", "title": "Night Transit (Remastered)",
+           "tracks_count" : 2, "artist" : {"id" : 4101, "name" : "Lumen Drift"},
+           "image" : {"large" : "http://c/600.png"},
+           "release_date_original" : "2021-04-16",
+           "tracks":
+{
+    "items" : [
+        {
+            "id" : 11,
+            "title" : "Platform Nine",
+            "duration" : 31,
+            "isrc" : "FRORV2500001",
+            "performer" : {"id" : 4101, "name" : "Lumen Drift"}
+        },
+        {
+            "id" : 12,
+            "title" : "Sodium Skyline",
+            "duration" : 40,
+            "performer" : {"id" : 4101, "name" : "Lumen Drift"}
+        }
+    ]
+}
 })";
 
 CachedAlbumsCompanion albumRow(const QString &id, const QString &title)
@@ -129,8 +143,7 @@ TEST_F(AlbumRepositoryTest, FailuresFallBackToTheCacheOrToAbsent)
 
 TEST_F(AlbumRepositoryTest, DeezerIdsGoToTheDeezerRelayAndTheirTracksAreFoundOffline)
 {
-    rig_.server.route("GET", "/api/deezer/api/album/302127",
-                      ScriptedResponse::json(200, parse(R"({
+    rig_.server.route("GET", "/api/deezer/api/album/302127", ScriptedResponse::json(200, parse(R"({
         "id": 302127, "title": "Sur la jetée", "nb_tracks": 1, "cover_big": "http://d/500.png",
         "artist": {"id": 4102, "name": "Les Marées Basses"},
         "tracks": {"data": [{"id": 700107, "title": "Le phare", "duration": 31,

@@ -26,7 +26,6 @@ const QStringList buttonsWithPlay{"assets/icons/prev.ico|Précédent",
 const QStringList buttonsWithPause{"assets/icons/prev.ico|Précédent",
                                    "assets/icons/pause.ico|Pause", "assets/icons/next.ico|Suivant"};
 
-
 } // namespace
 
 TEST(AudioHandlerState, ConstructionPublishesAStateAndThePlayButton)
