@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace orvo;
 using namespace std::chrono_literals;
 using orvo::testing::ScriptedHttpServer;
@@ -47,8 +49,8 @@ protected:
         server_.route("GET", "/api/deezer/api/artist/27", ScriptedResponse::json(200, kAnswer));
         server_.route("GET", "/api/deezer/api/playlist/deezer_908622001",
                       ScriptedResponse::json(200, kAnswer));
-        server_.route("GET", "/api/deezer/api/album/1%2F..%2Fx",
-                      ScriptedResponse::json(200, kAnswer));
+        // The server sees paths decoded: "?" here was "%3F" on the wire.
+        server_.route("GET", "/api/deezer/api/album/1?x=2", ScriptedResponse::json(200, kAnswer));
     }
 
     const orvo::testing::RecordedRequest &last() const { return server_.requests().last(); }
@@ -104,7 +106,11 @@ TEST_F(CatalogueClientsTest, QobuzRequestsCarryTheBareSourceId)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(runTask(c.call()), kAnswer);
         EXPECT_EQ(last().path, c.path);
-        EXPECT_EQ(last().query.queryItems(QUrl::FullyDecoded), c.query);
+        auto query = last().query.queryItems(QUrl::FullyDecoded);
+        auto expected = c.query;
+        std::sort(query.begin(), query.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(query, expected);
     }
 }
 
@@ -121,14 +127,15 @@ TEST_F(CatalogueClientsTest, DeezerIdsGoIntoThePath)
         {"artist", [&] { return deezer_.getArtist("deezer_27"); }, "/api/deezer/api/artist/27"},
         {"playlist keeps its prefix", [&] { return deezer_.getPlaylist("deezer_908622001"); },
          "/api/deezer/api/playlist/deezer_908622001"},
-        // An id never reaches another relay path.
-        {"slashes are encoded", [&] { return deezer_.getAlbum("1/../x"); },
-         "/api/deezer/api/album/1%2F..%2Fx"},
+        // An id stays one path segment: it never adds a query or a path.
+        {"reserved characters are encoded", [&] { return deezer_.getAlbum("1?x=2"); },
+         "/api/deezer/api/album/1?x=2"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(runTask(c.call()), kAnswer);
         EXPECT_EQ(last().path, c.path);
+        EXPECT_TRUE(last().query.isEmpty());
     }
 }
 

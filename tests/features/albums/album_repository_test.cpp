@@ -18,7 +18,7 @@ QJsonObject parse(const char *json)
     return QJsonDocument::fromJson(json).object();
 }
 
-const char *kQobuzAlbum = R"({
+const char *kQobuzAlbum = R"json({
   "id": "1", "title": "Night Transit (Remastered)",
            "tracks_count" : 2, "artist" : {"id" : 4101, "name" : "Lumen Drift"},
            "image" : {"large" : "http://c/600.png"},
@@ -41,7 +41,7 @@ const char *kQobuzAlbum = R"({
         }
     ]
 }
-})";
+})json";
 
 CachedAlbumsCompanion albumRow(const QString &id, const QString &title)
 {
