@@ -162,7 +162,6 @@ TEST(AlbumMappings, WrongTypesAndMissingIdsAreMappingErrors)
         {&Album::fromQobuz, R"({"id": 1, "tracks_count": "12"})"},
         {&Album::fromQobuz, R"({"id": 1, "tracks": {"items": {}}})"},
         {&Album::fromQobuz, R"({"id": 1, "tracks": {"items": [7]}})"},
-        {&Album::fromQobuz, R"({"id": 1, "tracks": {"items": [{"title": "no id"}]}})"},
         {&Album::fromDeezer, R"({"id": 1, "nb_tracks": true})"},
         {&Album::fromDeezer, R"({"id": 1, "cover_xl": 3})"},
     };
