@@ -102,7 +102,7 @@ protected:
         rig_.api, rig_.db, [this]() -> QCoro::Task<QList<Playlist>> {
             if (playlistsFail_)
                 throw std::runtime_error("no playlists");
-            co_return playlists_;
+            co_return QList<Playlist>(playlists_); // a copy: the list is read again
         });
     graph::ProviderContainer container_{
         {graph::overrideWithValue(searchRepositoryProvider, repository_),
@@ -140,8 +140,9 @@ TEST_F(SearchProvidersTest, TypingALetterEvery300MsSendsOneRequestForTheWholeWor
     EXPECT_EQ(rig_.server.requests().last().query.queryItemValue("q"), "abc");
     // Only the last word's result was ever shown.
     for (const auto &results : shown_) {
-        if (!results.isEmpty())
+        if (!results.isEmpty()) {
             EXPECT_EQ(results.tracks[0].title, "abc");
+        }
     }
 }
 
@@ -161,8 +162,9 @@ TEST_F(SearchProvidersTest, AnAnswerForAnOlderQueryIsNeverShown)
     EXPECT_EQ(shownTitle(), "nightfall");
     EXPECT_EQ(requests(), 2);
     for (const auto &results : shown_) {
-        if (!results.isEmpty())
+        if (!results.isEmpty()) {
             EXPECT_EQ(results.tracks[0].title, "nightfall");
+        }
     }
 }
 

@@ -70,7 +70,8 @@ protected:
     SearchRepository repository_{rig_.api, rig_.db, [this]() -> QCoro::Task<QList<Playlist>> {
                                      if (playlistsFail_)
                                          throw std::runtime_error("Exception: no playlists");
-                                     co_return playlists_;
+                                     co_return QList<Playlist>(
+                                         playlists_); // a copy: the list is read again
                                  }};
 };
 
