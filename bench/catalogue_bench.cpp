@@ -83,6 +83,24 @@ void BM_SearchAnswerMapAndCache(benchmark::State &state)
 }
 BENCHMARK(BM_SearchAnswerMapAndCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What the search itself waits for: mapping, and starting the cache writes.
+void BM_SearchAnswerMapAndStartWrites(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    auto db = openDatabase(dir);
+    settle(*db);
+    SearchRepository repository(nullptr, db,
+                                []() -> QCoro::Task<QList<Playlist>> { co_return {}; });
+    const QJsonObject answer = searchAnswer();
+    for (auto _ : state) {
+        repository.startCacheWrites(SearchAnswer::fromJson(answer));
+        state.PauseTiming();
+        settle(*db);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SearchAnswerMapAndStartWrites)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // An address where nothing listens: the relay is unreachable.
 QString unreachableBaseUrl()
 {

@@ -11,6 +11,8 @@
 
 #include <QTemporaryDir>
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include <chrono>
 #include <memory>
 
@@ -37,6 +39,16 @@ struct CatalogueRig {
     // Statements run one at a time in order: once this read is answered,
     // every write started before it has landed.
     void settleWrites() { runTask(cache().getTrack(QStringLiteral("settle"))); }
+
+    // From now on SQLite refuses every new row of the table.
+    void refuseInserts(const std::string &table)
+    {
+        settleWrites();
+        SQLite::Database raw(dir.filePath(QStringLiteral("catalogue.db")).toStdString(),
+                             SQLite::OPEN_READWRITE);
+        raw.exec("CREATE TRIGGER refuse_" + table + " BEFORE INSERT ON " + table +
+                 " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
 };
 
 } // namespace orvo::testing

@@ -141,6 +141,17 @@ TEST_F(AlbumRepositoryTest, FailuresFallBackToTheCacheOrToAbsent)
     EXPECT_FALSE(getAlbum("qobuz_2")) << "unreachable, only its track is cached";
 }
 
+TEST_F(AlbumRepositoryTest, FetchedAlbumIsShownWhenCachingItFails)
+{
+    rig_.server.route("GET", "/api/qobuz/album/get",
+                      ScriptedResponse::json(200, parse(kQobuzAlbum)));
+    rig_.refuseInserts("cached_albums");
+    const auto album = getAlbum("qobuz_1");
+    ASSERT_TRUE(album);
+    EXPECT_EQ(album->title, "Night Transit (Remastered)");
+    EXPECT_FALSE(runTask(rig_.cache().getAlbum("qobuz_1")));
+}
+
 TEST_F(AlbumRepositoryTest, DeezerIdsGoToTheDeezerRelayAndTheirTracksAreFoundOffline)
 {
     rig_.server.route("GET", "/api/deezer/api/album/302127", ScriptedResponse::json(200, parse(R"({

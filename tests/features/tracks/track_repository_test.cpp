@@ -66,6 +66,17 @@ TEST_F(TrackRepositoryTest, UncachedTrackIsFetchedFromQobuzAndCached)
     EXPECT_EQ(row->albumTitle, "Night Transit");
 }
 
+TEST_F(TrackRepositoryTest, FetchedTrackIsShownWhenCachingItFails)
+{
+    rig_.server.route("GET", "/api/qobuz/track/get",
+                      ScriptedResponse::json(200, QJsonDocument::fromJson(kQobuzTrack).object()));
+    rig_.refuseInserts("cached_tracks");
+    const auto track = getTrack("qobuz_700101");
+    ASSERT_TRUE(track);
+    EXPECT_EQ(track->title, "Platform Nine");
+    EXPECT_FALSE(runTask(rig_.cache().getTrack("qobuz_700101")));
+}
+
 TEST_F(TrackRepositoryTest, UncachedDeezerTrackAsksTheQobuzRelayAndIsAbsentWhenItFails)
 {
     rig_.server.route("GET", "/api/qobuz/track/get",

@@ -45,11 +45,12 @@ QCoro::Task<std::optional<Album>> AlbumRepository::getAlbum(QString id)
     try {
         latest = co_await fetchAlbum(id);
         co_await db_->trackCacheDao().upsertAlbum(albumCacheRow(*latest));
-        for (const Track &track : latest->tracks) {
-            startCacheWrite(db_, [row = trackCacheRow(track)](TrackCacheDao &dao) {
-                return dao.upsertTrack(row);
-            });
-        }
+        QList<CachedTracksCompanion> rows;
+        for (const Track &track : latest->tracks)
+            rows.append(trackCacheRow(track));
+        // One transaction for all of them, not a commit per track.
+        if (!rows.isEmpty())
+            startCacheWrite(db_, [rows](TrackCacheDao &dao) { return dao.upsertTracks(rows); });
     } catch (const std::exception &error) {
         qWarning().noquote() << "[AlbumRepository] getAlbum" << id << "failed:" << error.what();
     }

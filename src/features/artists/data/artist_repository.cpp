@@ -40,11 +40,12 @@ QCoro::Task<std::optional<Artist>> ArtistRepository::getArtist(QString id)
     try {
         latest = co_await fetchArtist(id);
         co_await db_->trackCacheDao().upsertArtist(artistCacheRow(*latest));
-        for (const Album &album : latest->albums) {
-            startCacheWrite(db_, [row = albumCacheRow(album)](TrackCacheDao &dao) {
-                return dao.upsertAlbum(row);
-            });
-        }
+        QList<CachedAlbumsCompanion> rows;
+        for (const Album &album : latest->albums)
+            rows.append(albumCacheRow(album));
+        // One transaction for all of them, not a commit per album.
+        startCacheWrite(db_,
+                        [rows](TrackCacheDao &dao) { return dao.upsertCatalogue({}, rows, {}); });
     } catch (const std::exception &error) {
         qWarning().noquote() << "[ArtistRepository] getArtist" << id << "failed:" << error.what();
     }

@@ -69,6 +69,8 @@ QCoro::Task<QList<Playlist>> SearchRepository::searchPlaylists(QString query)
 void SearchRepository::startCacheWrites(const SearchAnswer &answer)
 {
     QList<CachedTracksCompanion> tracks;
+    QList<CachedAlbumsCompanion> albums;
+    QList<CachedArtistsCompanion> artists;
     for (const Track &track : answer.tracks) {
         if (track.id.isEmpty())
             continue;
@@ -76,23 +78,21 @@ void SearchRepository::startCacheWrites(const SearchAnswer &answer)
         row.isrc = track.isrc;
         tracks.append(std::move(row));
     }
-    if (!tracks.isEmpty()) {
-        startCacheWrite(db_, [tracks](TrackCacheDao &dao) { return dao.upsertTracks(tracks); });
-    }
     for (const Album &album : answer.albums) {
-        if (!album.id.isEmpty()) {
-            startCacheWrite(db_, [row = albumCacheRow(album)](TrackCacheDao &dao) {
-                return dao.upsertAlbum(row);
-            });
-        }
+        if (!album.id.isEmpty())
+            albums.append(albumCacheRow(album));
     }
     for (const Artist &artist : answer.artists) {
-        if (!artist.id.isEmpty()) {
-            startCacheWrite(db_, [row = artistCacheRow(artist)](TrackCacheDao &dao) {
-                return dao.upsertArtist(row);
-            });
-        }
+        if (!artist.id.isEmpty())
+            artists.append(artistCacheRow(artist));
     }
+    if (tracks.isEmpty() && albums.isEmpty() && artists.isEmpty())
+        return;
+    // One transaction for the whole answer: a commit per row would keep the
+    // database worker busy for a second on a slow disk.
+    startCacheWrite(db_, [tracks, albums, artists](TrackCacheDao &dao) {
+        return dao.upsertCatalogue(tracks, albums, artists);
+    });
 }
 
 } // namespace orvo

@@ -35,14 +35,16 @@ QCoro::Task<std::optional<Track>> TrackRepository::getTrack(QString id)
         qWarning().noquote() << "[TrackRepository] Cache read failed for" << id << ":"
                              << error.what();
     }
+    // As for albums and artists, a track that was fetched is shown even when
+    // caching it failed.
+    std::optional<Track> track;
     try {
-        const Track track = Track::fromQobuz(co_await qobuz_->getTrack(id));
-        co_await dao.upsertTrack(trackCacheRow(track));
-        co_return track;
+        track = Track::fromQobuz(co_await qobuz_->getTrack(id));
+        co_await dao.upsertTrack(trackCacheRow(*track));
     } catch (const std::exception &error) {
         qWarning().noquote() << "[TrackRepository] getTrack" << id << "failed:" << error.what();
     }
-    co_return std::nullopt;
+    co_return track;
 }
 
 } // namespace orvo
