@@ -156,6 +156,8 @@ TEST(AlbumMappings, WrongTypesAndMissingIdsAreMappingErrors)
     } cases[] = {
         {&Album::fromQobuz, R"({"title": "No id"})"},
         {&Album::fromQobuz, R"({"id": null})"},
+        {&Album::fromDeezer, R"({"id": ""})"},
+        {&Album::fromQobuz, R"({"id": 1, "tracks": {"items": [{"title": "no id"}]}})"},
         {&Album::fromDeezer, R"({"error": {"type": "DataException", "code": 800}})"},
         {&Album::fromQobuz, R"({"id": 1, "title": 5})"},
         {&Album::fromQobuz, R"({"id": 1, "artist": "Lumen Drift"})"},

@@ -1,7 +1,6 @@
 #include "features/albums/domain/album.h"
 
 #include "core/utils/json_reader.h"
-#include "features/albums/domain/source_id.h"
 
 #include <QHashFunctions>
 #include <QJsonArray>
@@ -56,7 +55,7 @@ Album Album::fromQobuz(const QJsonObject &json)
     const auto tracks = r.object({"tracks"});
 
     Album a;
-    a.id = sourceId(r, prefix);
+    a.id = prefix + r.requiredText({"id"});
     a.title = r.string({"title"}).value_or(kUnknownAlbum);
     a.artistId = artist ? artist->text({"id"}).value_or(QString()) : QString();
     a.artistName = (artist ? artist->string({"name"}) : std::nullopt).value_or(kUnknownArtist);
@@ -76,7 +75,7 @@ Album Album::fromDeezer(const QJsonObject &json)
     const auto tracks = r.object({"tracks"});
 
     Album a;
-    a.id = sourceId(r, prefix);
+    a.id = prefix + r.requiredText({"id"});
     a.title = r.string({"title"}).value_or(kUnknownAlbum);
     a.artistId = artist ? artist->text({"id"}).value_or(QString()) : QString();
     a.artistName = (artist ? artist->string({"name"}) : std::nullopt).value_or(kUnknownArtist);

@@ -1,7 +1,6 @@
 #include "features/artists/domain/artist.h"
 
 #include "core/utils/json_reader.h"
-#include "features/albums/domain/source_id.h"
 
 #include <QHashFunctions>
 #include <QJsonArray>
@@ -38,7 +37,7 @@ Artist Artist::fromQobuz(const QJsonObject &json)
 {
     const JsonReader r(json);
     Artist a;
-    a.id = sourceId(r, QStringLiteral("qobuz_"));
+    a.id = QStringLiteral("qobuz_") + r.requiredText({"id"});
     a.name = r.string({"name"}).value_or(kUnknownArtist);
     a.imageUrl = qobuzPicture(r);
     if (const auto albums = r.object({"albums"})) {
@@ -55,7 +54,7 @@ Artist Artist::fromDeezer(const QJsonObject &json)
 {
     const JsonReader r(json);
     Artist a;
-    a.id = sourceId(r, QStringLiteral("deezer_"));
+    a.id = QStringLiteral("deezer_") + r.requiredText({"id"});
     a.name = r.string({"name"}).value_or(kUnknownArtist);
     a.imageUrl = r.string({"picture_xl", "picture_big", "picture_medium"});
     return a;
