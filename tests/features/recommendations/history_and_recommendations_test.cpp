@@ -76,6 +76,20 @@ TEST_F(BackendTest, ListenIsPostedWithNullsForAbsentValues)
                          "cover_url":null,"duration_ms":61000})"));
 }
 
+TEST(HistoryEntry, KeysComeInTheBackendsOrder)
+{
+    Track track;
+    track.id = QStringLiteral("7");
+    track.title = QStringLiteral("T");
+    track.artistName = QStringLiteral("A");
+    track.isrc = QStringLiteral("I");
+    track.coverUrl = QStringLiteral("http://c");
+    track.durationMs = 5;
+    EXPECT_EQ(HistoryRepository::entryFor(track).toJson(),
+              QByteArray(R"({"track_id":"7","isrc":"I","title":"T","artist":"A",)"
+                         R"("cover_url":"http://c","duration_ms":5})"));
+}
+
 TEST_F(BackendTest, FailedListenIsLoggedAndNotThrown)
 {
     server.route("POST", "/api/history", ScriptedResponse::json(500, QJsonObject{}));
