@@ -82,6 +82,14 @@ const OverlapCase overlapCases[] = {
          rig.engine->release(QStringLiteral("device busy")); // the first load's pause
      },
      "2", 2, true, true},
+    {"repeat one restarts the track, then pause",
+     [](HeldRig &rig, auto &tasks) {
+         tasks.push_back(rig.handler->setRepeatMode(AudioServiceRepeatMode::one));
+         rig.engine->release();
+         rig.engine->setProcessingState(ProcessingState::completed);
+         tasks.push_back(rig.handler->pause());
+     },
+     "0", 0, false, false},
     {"next pressed as the track completes",
      [](HeldRig &rig, auto &tasks) {
          tasks.push_back(rig.handler->skipToNext());
@@ -155,17 +163,23 @@ TEST(AudioHandlerPlay, PlayAfterTheQueueEndedReloadsTheCurrentItem)
     EXPECT_EQ(rig.handler->currentIndex(), 1);
 }
 
-TEST(AudioHandlerPlay, PlayWithNothingCurrentChangesNothing)
+TEST(AudioHandlerPlay, PlayWithNothingCurrentStartsNothingUntilAnItemIsChosen)
 {
     for (const int queued : {0, 2}) {
         SCOPED_TRACE(testing::Message() << queued << " queued");
         AudioHandlerRig rig;
         rig.queue(queued);
         runTask(rig.handler->play());
-        EXPECT_FALSE(rig.handler->playRequested());
-        EXPECT_FALSE(rig.handler->playbackState().value().playing);
+        EXPECT_TRUE(rig.handler->playRequested());
         EXPECT_TRUE(rig.engine->commands().isEmpty());
+        EXPECT_FALSE(rig.engine->playing());
         EXPECT_EQ(rig.taskbar->describe().at(1), "assets/icons/play.ico|Lecture");
+
+        // Choosing the item to start with (as a whole album is played) starts it.
+        runTask(rig.handler->addQueueItem(AudioHandlerRig::item("a")));
+        runTask(rig.handler->skipToQueueItem(0));
+        EXPECT_TRUE(rig.engine->playing());
+        EXPECT_EQ(rig.loadedId(), queued ? "0" : "a");
     }
 }
 

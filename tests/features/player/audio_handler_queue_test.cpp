@@ -169,6 +169,7 @@ TEST(AudioHandlerCompletion, RepeatOneRestartsTheTrack)
     rig.queue(2);
     runTask(rig.handler->skipToQueueItem(1));
     runTask(rig.handler->setRepeatMode(AudioServiceRepeatMode::one));
+    runTask(rig.handler->play());
     EXPECT_EQ(rig.engine->loopMode(), orvo::LoopMode::one);
     rig.engine->clearCommands();
     rig.engine->setProcessingState(ProcessingState::completed);

@@ -59,7 +59,7 @@ protected:
 
 // ---- listening history ----
 
-TEST_F(BackendTest, ListenIsPostedWithNullsForAbsentValues)
+TEST_F(BackendTest, ListenIsPostedWithItsKeysInOrderAndNullsForAbsentValues)
 {
     server.route("POST", "/api/history", ScriptedResponse::json(201, QJsonObject{}));
     HistoryRepository history(client());
@@ -71,6 +71,9 @@ TEST_F(BackendTest, ListenIsPostedWithNullsForAbsentValues)
     runTask(history.addListen(track));
 
     ASSERT_EQ(server.count("POST", "/api/history"), 1);
+    EXPECT_EQ(server.requests().last().body,
+              QByteArray(R"({"track_id":"qobuz_1","isrc":null,"title":"Song","artist":"Band",)"
+                         R"("cover_url":null,"duration_ms":61000})"));
     EXPECT_EQ(server.requests().last().json().toObject(),
               object(R"({"track_id":"qobuz_1","isrc":null,"title":"Song","artist":"Band",
                          "cover_url":null,"duration_ms":61000})"));

@@ -270,8 +270,9 @@ void MpvAudioEngine::handleReply(std::uint64_t id, int error, const mpv_event &e
         return;
     }
     // The reply to the current source's "loadfile". The source opens only
-    // once libmpv loaded its playlist entry; the reply names the entry. Its events normally come
-    // after the reply, but should they have come first their outcome was kept.
+    // once libmpv loaded its playlist entry; the reply names the entry. Its
+    // events normally come after the reply, but should they have come first
+    // their outcome was kept.
     const mpv_node *entry =
         event.data ? mapEntry(static_cast<const mpv_event_command *>(event.data)->result,
                               "playlist_entry_id")

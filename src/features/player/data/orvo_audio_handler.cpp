@@ -531,7 +531,8 @@ QCoro::Task<> OrvoAudioHandler::onTrackCompleted()
         co_return;
     if (player_->loopMode() == LoopMode::one) {
         co_await seek(0us);
-        co_await player_->play();
+        if (playRequested_)
+            co_await player_->play();
         co_return;
     }
     const int next = nextIndex();
@@ -558,18 +559,15 @@ QCoro::Task<> OrvoAudioHandler::stopAtEndOfQueue()
 
 QCoro::Task<> OrvoAudioHandler::play()
 {
-    // The engine holds nothing after the end of the queue or a stop: the
-    // current item is loaded again, and without one there is nothing to play.
-    const bool nothingLoaded =
-        loadStage_ == LoadStage::none && player_->processingState() == ProcessingState::idle;
-    if (nothingLoaded && (currentIndex_ < 0 || currentIndex_ >= queueLength()))
-        co_return;
     playRequested_ = true;
     publishPlaying(true);
-    if (nothingLoaded)
-        co_await _playCurrentIndex();
-    else
+    // The engine holds nothing after the end of the queue or a stop: the
+    // current item is loaded again. Without one there is nothing to start
+    // yet; the next item made current starts, since playback is now wanted.
+    if (loadStage_ != LoadStage::none || player_->processingState() != ProcessingState::idle)
         co_await player_->play();
+    else if (currentIndex_ >= 0 && currentIndex_ < queueLength())
+        co_await _playCurrentIndex();
 }
 
 QCoro::Task<> OrvoAudioHandler::pause()

@@ -53,7 +53,8 @@ public:
     ValueStream<std::optional<MediaItem>> &mediaItem() { return mediaItem_; }
     ValueStream<QList<MediaItem>> &effectiveQueueStream() { return effectiveQueue_; }
     ValueStream<double> &volumeStream() { return player_->volumeStream(); }
-    // A new stream on every call, with its own 200 ms timer.
+    // A new stream on every call; each subscriber gets a value every 200 ms,
+    // the first 200 ms after subscribing.
     std::unique_ptr<PositionStream> positionStream();
 
     AudioEngine &player() { return *player_; }

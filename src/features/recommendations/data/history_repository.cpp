@@ -64,10 +64,9 @@ Track HistoryRepository::trackFromEntry(const QJsonValue &entry)
 QCoro::Task<> HistoryRepository::addListen(Track track)
 {
     const std::shared_ptr<ApiClient> client = client_;
-    // The client sends Qt JSON, whose objects sort their keys.
-    const QJsonValue body = entryFor(track).toJsonValue();
+    OrderedJson body = entryFor(track);
     try {
-        co_await client->post(kPath, body);
+        co_await client->post(kPath, std::move(body));
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("Failed to add listen history: ") +
                                     QString::fromUtf8(error.what());
