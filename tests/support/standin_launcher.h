@@ -1,18 +1,16 @@
 #pragma once
 
-#include <QProcess>
+#include "standin/standin_process.h"
+
 #include <QString>
 
 namespace orvo::testing {
 
-// Runs the stand-in backend on 127.0.0.1 and a free port, its state in
-// memory only, for as long as this object lives.
+// The stand-in backend on 127.0.0.1 and a free port, its state in memory
+// only, for as long as this object lives; seen as the client sees it.
 class StandinLauncher {
 public:
     StandinLauncher();
-    ~StandinLauncher();
-    StandinLauncher(const StandinLauncher &) = delete;
-    StandinLauncher &operator=(const StandinLauncher &) = delete;
 
     // "http://127.0.0.1:<port>"; empty when it did not start.
     const QString &origin() const { return origin_; }
@@ -20,7 +18,7 @@ public:
     static QString demoPassword() { return QStringLiteral("orvo-demo"); }
 
 private:
-    QProcess process_;
+    StandinProcess process_{{}};
     QString origin_;
 };
 
