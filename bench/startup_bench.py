@@ -7,9 +7,9 @@ renderer, and reports for each the median and worst time from process start
 to the first frame swapped, the resident memory a few seconds later and the
 CPU used while idle after that, then the ratio of the median times.
 
-Both programs print the first-frame line themselves (ORVO_TRACE_STARTUP holds
-the launch time on the steady clock, so the figure covers the dynamic loader
-too). Needs a display: run it under Xvfb, for example
+Both programs print the first-frame line themselves (ORVO_TRACE_LAUNCHED_NS
+holds the launch time on the steady clock, so the figure covers the dynamic
+loader too). Needs a display: run it under Xvfb, for example
     Xvfb :20 & DISPLAY=:20 bench/startup_bench.py --build build
 """
 
@@ -53,7 +53,8 @@ def run_once(program, settle, idle, timeout):
         # No backend reachable: nothing answers on the discard port.
         "ORVO_API_ORIGIN": "http://127.0.0.1:9",
     })
-    env["ORVO_TRACE_STARTUP"] = str(time.monotonic_ns())
+    env["ORVO_TRACE_STARTUP"] = "1"
+    env["ORVO_TRACE_LAUNCHED_NS"] = str(time.monotonic_ns())
     process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE)
     try:

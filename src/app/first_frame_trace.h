@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QQuickWindow>
 #include <QtGlobal>
 
@@ -12,19 +11,23 @@
 
 #if defined(Q_OS_LINUX)
 #include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <unistd.h>
 #endif
 
 // Opt-in start-up trace, header-only so that the start-up benchmark's bare
 // window measures itself exactly as the program does. With ORVO_TRACE_STARTUP
 // set, one line is written to stderr when a window's first frame has been
-// swapped: the time since the process started. A value that is a number is
-// taken as the launcher's steady-clock time (CLOCK_MONOTONIC, nanoseconds)
-// just before it started the process, which is exact; any other value uses
-// the process start time the system keeps (Linux, 10 ms steps).
+// swapped: the time since the process started. A launcher may give its
+// steady-clock time (CLOCK_MONOTONIC, nanoseconds) just before it started the
+// process in ORVO_TRACE_LAUNCHED_NS, which is exact; otherwise the process
+// start time the system keeps is used (Linux, 10 ms steps).
 namespace orvo::firstframetrace {
 
 inline constexpr char variable[] = "ORVO_TRACE_STARTUP";
+inline constexpr char launchedVariable[] = "ORVO_TRACE_LAUNCHED_NS";
 
 // Nanoseconds since the process started; empty when it cannot be told.
 inline std::optional<double> sinceProcessStart()
@@ -33,22 +36,27 @@ inline std::optional<double> sinceProcessStart()
                          std::chrono::steady_clock::now().time_since_epoch())
                          .count();
     bool numeric = false;
-    const qint64 launched = qgetenv(variable).toLongLong(&numeric);
+    const qint64 launched = qgetenv(launchedVariable).toLongLong(&numeric);
     if (numeric && launched > 0)
         return now - static_cast<double>(launched);
 #if defined(Q_OS_LINUX)
     // Field 22 of /proc/self/stat, after the parenthesised command name,
     // counts clock ticks since boot.
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    if (close == std::string::npos)
         return std::nullopt;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 20)
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    for (int i = 0; i < 20 && fields >> field; ++i) {
+    }
+    if (!fields)
         return std::nullopt;
     timespec boot{};
     clock_gettime(CLOCK_BOOTTIME, &boot);
-    const double startedNs = fields.at(19).toDouble() * 1e9 / sysconf(_SC_CLK_TCK);
+    const double startedNs = std::stod(field) * 1e9 / static_cast<double>(sysconf(_SC_CLK_TCK));
     return static_cast<double>(boot.tv_sec) * 1e9 + static_cast<double>(boot.tv_nsec) - startedNs;
 #else
     return std::nullopt;
