@@ -22,7 +22,8 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: offlineBanner.top
         focus: true
-        pages: Router.current ? Router.current.rootPages : []
+        // Nothing but the background until the sign-in state is known.
+        pages: viewModel.signInStatusKnown && Router.current ? Router.current.rootPages : []
     }
 
     SnackBarHost {

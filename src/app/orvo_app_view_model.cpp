@@ -1,6 +1,9 @@
 #include "app/orvo_app_view_model.h"
 
 #include "core/network/network_status_notifier.h"
+#include "features/auth/domain/auth_state_provider.h"
+
+#include <QPointer>
 
 namespace orvo {
 
@@ -12,6 +15,18 @@ OrvoAppViewModel::OrvoAppViewModel(QObject *parent) : GraphViewModel(parent)
         offline_ = offline;
         emit offlineChanged();
     });
+    awaitSignInStatus();
+}
+
+QCoro::Task<> OrvoAppViewModel::awaitSignInStatus()
+{
+    const QPointer<OrvoAppViewModel> self(this);
+    const auto notifier = container().readNotifier(authStateProvider);
+    co_await notifier->initialStatusKnown();
+    if (!self)
+        co_return;
+    signInStatusKnown_ = true;
+    emit signInStatusKnownChanged();
 }
 
 } // namespace orvo

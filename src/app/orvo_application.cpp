@@ -1,6 +1,7 @@
 #include "app/orvo_application.h"
 
 #include "app/app_startup.h"
+#include "app/first_frame_trace.h"
 #include "app/orvo_ui.h"
 #include "core/graph/provider_scope.h"
 #include "core/platform/crash_reporter.h"
@@ -51,8 +52,11 @@ QCoro::Task<> OrvoApplication::startUp()
             [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
         engine_.load(QUrl(QStringLiteral("qrc:/qt/qml/Orvo/app/Main.qml")));
         const auto roots = engine_.rootObjects();
-        if (auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first()))
+        if (auto *window =
+                roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first())) {
+            firstframetrace::traceFirstFrame(window);
             audioHandler_->taskbarButtons().attachWindow(window);
+        }
     };
     try {
         co_await AppStartup::run(std::move(steps));

@@ -12,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <link.h>
+
+#include <cstring>
+#endif
+
 using orvo::AppStartup;
 using orvo::FakeAudioEngine;
 using orvo::LogCapture;
@@ -108,6 +114,48 @@ TEST(AppStartup, RunsItsStepsInOrderAndAppliesTheSavedVolumeBeforeTheApp)
         EXPECT_EQ(container.read(orvo::appDirProvider), rig.dir.path());
     }
 }
+
+#if defined(__linux__)
+// Whether a shared library whose path contains `name` is loaded.
+bool libraryLoaded(const char *name)
+{
+    struct Search {
+        const char *name;
+        bool found = false;
+    } search{name};
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            auto *s = static_cast<Search *>(data);
+            s->found = s->found || (info->dlpi_name && std::strstr(info->dlpi_name, s->name));
+            return 0;
+        },
+        &search);
+    return search.found;
+}
+
+TEST(AppStartup, TheProgramsHandlerTakesTheSavedVolumeWithoutLoadingLibmpv)
+{
+    StartupRig rig;
+    rig.preferences->setValue("player_volume", 0.35);
+    auto steps = rig.make();
+    steps.createAudioHandler = [&rig] {
+        rig.steps << "handler";
+        rig.handler = AppStartup::createAudioHandler();
+        return rig.handler;
+    };
+    steps.runApp = [&rig](std::vector<graph::Override>) {
+        rig.steps << "run";
+        // What the first page's volume control shows, already when it is built.
+        EXPECT_DOUBLE_EQ(rig.handler->volumeStream().value(), 0.35);
+    };
+
+    runTask(AppStartup::run(std::move(steps)));
+
+    EXPECT_EQ(rig.steps.last(), "run");
+    // libmpv comes with the first track played, not with the window.
+    EXPECT_FALSE(libraryLoaded("libmpv"));
+}
+#endif
 
 TEST(AppStartup, AFailingStepEndsStartUpBeforeTheApp)
 {

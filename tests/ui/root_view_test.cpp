@@ -22,6 +22,24 @@ TEST(RootView, OfflineStripFollowsTheNetwork)
     EXPECT_TRUE(waitUntil([&] { return !bannerShown(ui); }));
 }
 
+TEST(RootView, ShowsOnlyTheBackgroundUntilTheSignInStateIsKnown)
+{
+    UiOptions options;
+    options.holdSecureStoreReads = true;
+    UiHarness ui(options);
+    ui.store->values.insert(QStringLiteral("jwt_token"), QStringLiteral("token-demo"));
+    // The window is up, the stored token not read yet: no login page that
+    // would be replaced a moment later.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ui.showsText("Welcome Back"));
+    EXPECT_EQ(ui.find("navigationDestination0"), nullptr);
+
+    ui.store->releaseReads();
+    EXPECT_TRUE(ui.waitForLocation("/home"));
+    EXPECT_TRUE(waitUntil([&] { return ui.find("navigationDestination0") != nullptr; }));
+    EXPECT_FALSE(ui.showsText("Welcome Back"));
+}
+
 TEST(RootView, OfflineAtStartShowsTheStripInFrenchInBothLanguages)
 {
     for (const char *language : {"en", "fr"}) {

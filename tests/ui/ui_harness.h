@@ -5,6 +5,7 @@
 // local fake that knows one account, and whose connectivity is a fake.
 
 #include "app/orvo_ui.h"
+#include "core/async/async_event.h"
 #include "core/async/run_task.h"
 #include "core/async/value_stream.h"
 #include "core/graph/graph.h"
@@ -41,6 +42,8 @@ class MemorySecureStore : public SecureStore {
 public:
     QCoro::Task<std::optional<QString>> read(QString key) override
     {
+        while (holdReads)
+            co_await readsReleased;
         if (values.contains(key))
             co_return values.value(key);
         co_return std::nullopt;
@@ -56,7 +59,16 @@ public:
         co_return;
     }
 
+    void releaseReads()
+    {
+        holdReads = false;
+        readsReleased.fire();
+    }
+
     QHash<QString, QString> values;
+    // Reads wait until released, as a slow keychain does.
+    bool holdReads = false;
+    AsyncEvent readsReleased;
 };
 
 // The two sign-in endpoints on 127.0.0.1: "demo" / "secret" signs in; every
@@ -118,6 +130,8 @@ struct UiOptions {
     bool signedIn = false;
     // What the first connectivity check answers.
     ConnectionKinds connectivity{ConnectionKind::wifi};
+    // The secure store answers only once store->releaseReads() is called.
+    bool holdSecureStoreReads = false;
 };
 
 class UiHarness {
@@ -133,6 +147,7 @@ public:
                 seed.setValue(it.key(), it.value());
         }
         monitor->initial = options.connectivity;
+        store->holdReads = options.holdSecureStoreReads;
         if (options.signedIn)
             store->values.insert(QStringLiteral("jwt_token"), QStringLiteral("token-demo"));
         auto preferences = std::make_shared<QSettings>(settingsPath, QSettings::IniFormat);

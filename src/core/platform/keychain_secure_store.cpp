@@ -1,7 +1,9 @@
 #include "core/platform/keychain_secure_store.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
 #include <QDebug>
+#include <QtConcurrent/QtConcurrentRun>
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -40,11 +42,13 @@ std::unique_ptr<QKeychain::Job> makeJob(const KeychainSecureStore::Job &request)
 // Whether a keychain service can answer at all. Windows and macOS always
 // have one. Elsewhere QtKeychain reports a missing secret service only as
 // "other error", the same as a real failure, so the session bus is asked
-// once whether a secret service is running or can be started.
-bool keychainServiceExists()
+// once whether a secret service is running or can be started. The bus calls
+// block, for a long while on a busy session: they run on a worker, so that
+// the first read at start-up does not hold the window back.
+QFuture<bool> keychainServiceExists()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    static const bool exists = [] {
+    static const QFuture<bool> exists = QtConcurrent::run([] {
         const QDBusConnection bus = QDBusConnection::sessionBus();
         const QDBusConnectionInterface *busInterface =
             bus.isConnected() ? bus.interface() : nullptr;
@@ -58,10 +62,10 @@ bool keychainServiceExists()
                 return true;
         }
         return false;
-    }();
+    });
     return exists;
 #else
-    return true;
+    return QtFuture::makeReadyFuture(true);
 #endif
 }
 
@@ -79,7 +83,8 @@ QString KeychainSecureStore::storedName(const QString &key) const
 
 QCoro::Task<KeychainSecureStore::JobResult> KeychainSecureStore::runQtKeychainJob(Job request)
 {
-    if (!keychainServiceExists())
+    const bool serviceExists = co_await keychainServiceExists();
+    if (!serviceExists)
         co_return JobResult{QKeychain::NoBackendAvailable,
                             QStringLiteral("no secret service on the session bus"),
                             {}};

@@ -2,6 +2,7 @@
 #include "features/player/data/mpv_audio_engine.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "support/recording_taskbar_buttons.h"
+#include "support/snack_bar_recorder.h"
 #include "tone_file.h"
 
 #include <QTemporaryDir>
@@ -102,4 +103,54 @@ TEST_F(MpvAudioEngineTest, VolumeLoopModeAndSeekAreReportedBack)
     ASSERT_TRUE(waitUntil([&] { return player.position() >= 1400ms; }));
     EXPECT_FALSE(player.playing());
     EXPECT_THROW(runTask(player.setVolume(-1.0)), AudioEngineError);
+}
+
+TEST_F(MpvAudioEngineTest, TheVolumeSetBeforeThePlayerStartsIsTheOneItPlaysAt)
+{
+    MpvAudioEngine player(QStringLiteral("null"));
+    QList<double> volumes;
+    auto watch = player.volumeStream().subscribe([&](double v) { volumes.append(v); });
+
+    // Known at once, before libmpv is even loaded.
+    runTask(player.setVolume(0.35));
+    EXPECT_DOUBLE_EQ(player.volume(), 0.35);
+
+    runTask(player.setAudioSource({QUrl::fromLocalFile(writeTone(dir.filePath("t.wav"), 1.0)), {}},
+                                  0us));
+    runTask(player.play());
+    ASSERT_TRUE(waitUntil([&] { return player.playing() && player.position() > 0us; }));
+    // The player came up at the saved volume: it never reported another one.
+    for (const double volume : volumes.mid(1))
+        EXPECT_NEAR(volume, 0.35, 1e-9);
+    EXPECT_THROW(runTask(MpvAudioEngine(QStringLiteral("null")).setVolume(2.0)), AudioEngineError);
+}
+
+TEST_F(MpvAudioEngineTest, WithoutLibmpvPlayingFailsWithAClearErrorAndNothingCrashes)
+{
+    orvo::testing::SnackBarRecorder snackBars;
+    auto engine = std::make_unique<MpvAudioEngine>(
+        QStringLiteral("null"), QStringList{dir.filePath("libmpv-missing.so.2")});
+    MpvAudioEngine &player = *engine;
+    orvo::OrvoAudioHandler handler(std::move(engine),
+                                   std::make_shared<orvo::RecordingTaskbarButtons>());
+    runTask(handler.setVolume(0.5));
+
+    try {
+        runTask(player.setAudioSource({QUrl::fromLocalFile(dir.filePath("a.wav")), {}}, 0us));
+        ADD_FAILURE() << "opened a source without libmpv";
+    } catch (const AudioEngineError &error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith("libmpv could not be loaded: "))
+            << error.what();
+    }
+    EXPECT_EQ(player.processingState(), ProcessingState::idle);
+    EXPECT_FALSE(player.playing());
+
+    // Through the handler the listener is told why nothing plays.
+    runTask(handler.addQueueItem(itemFor("first", 0.5)));
+    runTask(handler.play());
+    ASSERT_FALSE(snackBars.messages().isEmpty());
+    EXPECT_TRUE(
+        snackBars.messages().last().startsWith("Erreur de lecture: libmpv could not be loaded"))
+        << snackBars.messages().last().toStdString();
+    EXPECT_FALSE(player.playing());
 }

@@ -27,6 +27,7 @@ QCoro::Task<> AuthNotifier::_checkInitialStatus()
     const std::weak_ptr<bool> alive = alive_;
     const auto repository = repository_;
     const auto gate = gate_;
+    const auto statusKnown = statusKnown_;
     if (finishEarlierSignOut_) {
         const auto finish = finishEarlierSignOut_;
         try {
@@ -45,6 +46,8 @@ QCoro::Task<> AuthNotifier::_checkInitialStatus()
         // Started without a waiter: an escaping error would vanish.
         qWarning() << "[AuthNotifier] Could not read the stored token:" << error.what();
     }
+    statusKnown->open = true;
+    statusKnown->opened.fire();
 }
 
 QCoro::Task<bool> AuthNotifier::login(QString username, QString password)

@@ -40,8 +40,13 @@ public:
 
     const std::shared_ptr<AuthRepository> &repository() const { return repository_; }
 
+    // Completes once the stored token has been read (or could not be): from
+    // then on the state tells whether someone is signed in.
+    QCoro::Task<> initialStatusKnown() const { return passGate(statusKnown_); }
+
 private:
-    // Open once the earlier sign-out has been finished.
+    // Open once the earlier sign-out has been finished (gate_), or once the
+    // stored token has been read (statusKnown_).
     struct StartGate {
         bool open = false;
         AsyncEvent opened;
@@ -54,6 +59,7 @@ private:
     ClearAccountData clearAccountData_;
     FinishEarlierSignOut finishEarlierSignOut_;
     std::shared_ptr<StartGate> gate_ = std::make_shared<StartGate>();
+    std::shared_ptr<StartGate> statusKnown_ = std::make_shared<StartGate>();
     // Expires with the notifier: work resumed after an await checks it
     // before touching the notifier again.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

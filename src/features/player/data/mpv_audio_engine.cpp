@@ -3,7 +3,10 @@
 #include "core/async/async_event.h"
 #include "core/utils/token_redaction.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDebug>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <mpv/client.h>
 
@@ -57,11 +60,6 @@ const mpv_node *mapEntry(const mpv_node &node, const char *key)
     return nullptr;
 }
 
-QString errorText(int error)
-{
-    return QString::fromUtf8(mpv_error_string(error));
-}
-
 } // namespace
 
 struct MpvAudioEngine::Pending {
@@ -93,58 +91,137 @@ QCoro::Task<> MpvAudioEngine::awaitReplies(std::vector<std::shared_ptr<Pending>>
     }
 }
 
-MpvAudioEngine::MpvAudioEngine(const QString &audioOutput) : mpv_(nullptr, mpv_terminate_destroy)
+MpvAudioEngine::MpvAudioEngine(const QString &audioOutput, QStringList libraryFileNames)
+    : audioOutput_(audioOutput), libraryFileNames_(std::move(libraryFileNames))
 {
     // libmpv reads and writes numbers in the C locale only.
     std::setlocale(LC_NUMERIC, "C");
-    mpv_.reset(mpv_create());
-    if (!mpv_)
-        throw AudioEngineError("could not create the libmpv player");
-    const auto option = [this](const char *name, const QByteArray &value) {
-        if (const int error = mpv_set_option_string(mpv_.get(), name, value.constData()); error < 0)
-            throw AudioEngineError(
-                QStringLiteral("libmpv option %1=%2: %3")
-                    .arg(QString::fromUtf8(name), QString::fromUtf8(value), errorText(error))
-                    .toStdString());
-    };
-    // Audio only, no scripts or external programs, and a player that stays
-    // alive without a file. At the end of a file it keeps the file open and
-    // does not pause, so the queue owner sees "completed" and decides.
-    option("vid", "no");
-    option("audio-display", "no");
-    option("ytdl", "no");
-    option("load-scripts", "no");
-    option("input-default-bindings", "no");
-    option("idle", "yes");
-    option("keep-open", "yes");
-    option("keep-open-pause", "no");
-    option("pause", "yes");
-    if (!audioOutput.isEmpty())
-        option("ao", audioOutput.toUtf8());
-    if (const int error = mpv_initialize(mpv_.get()); error < 0)
-        throw AudioEngineError("could not start the libmpv player: " +
-                               errorText(error).toStdString());
-
-    mpv_request_log_messages(mpv_.get(), "error");
-    mpv_observe_property(mpv_.get(), TimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(mpv_.get(), Pause, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(mpv_.get(), EofReached, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(mpv_.get(), PausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
-    mpv_observe_property(mpv_.get(), CacheState, "demuxer-cache-state", MPV_FORMAT_NODE);
-    mpv_observe_property(mpv_.get(), Speed, "speed", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(mpv_.get(), Volume, "volume", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(mpv_.get(), Duration, "duration", MPV_FORMAT_DOUBLE);
-
     connect(this, &MpvAudioEngine::wakeUp, this, &MpvAudioEngine::drainEvents,
             Qt::QueuedConnection);
-    mpv_set_wakeup_callback(mpv_.get(), &MpvAudioEngine::onWakeUp, this);
 }
 
 // Callers still awaiting a reply are abandoned rather than resumed: whoever
 // awaits this engine is being torn down with it.
 MpvAudioEngine::~MpvAudioEngine()
 {
-    mpv_set_wakeup_callback(mpv_.get(), nullptr, nullptr);
+    if (mpv_)
+        library_->setWakeupCallback(mpv_.get(), nullptr, nullptr);
+}
+
+MpvAudioEngine::Creation MpvAudioEngine::createPlayer(QStringList libraryFileNames,
+                                                      QString audioOutput, Settings settings)
+{
+    Creation creation;
+    creation.settings = settings;
+    try {
+        creation.library = MpvLibrary::load(libraryFileNames);
+    } catch (const AudioEngineError &error) {
+        creation.error = QString::fromUtf8(error.what());
+        return creation;
+    }
+    const MpvLibrary &mpv = *creation.library;
+    std::unique_ptr<mpv_handle, void (*)(mpv_handle *)> handle(mpv.create(), mpv.terminateDestroy);
+    if (!handle) {
+        creation.error = QStringLiteral("could not create the libmpv player");
+        return creation;
+    }
+    const auto error = [&](const QString &what, int code) {
+        creation.error = what + QStringLiteral(": ") + QString::fromUtf8(mpv.errorString(code));
+    };
+    // Audio only, no scripts or external programs, and a player that stays
+    // alive without a file. At the end of a file it keeps the file open and
+    // does not pause, so the queue owner sees "completed" and decides.
+    std::vector<std::pair<const char *, QByteArray>> options{
+        {"vid", "no"},
+        {"audio-display", "no"},
+        {"ytdl", "no"},
+        {"load-scripts", "no"},
+        {"input-default-bindings", "no"},
+        {"idle", "yes"},
+        {"keep-open", "yes"},
+        {"keep-open-pause", "no"},
+        {"pause", settings.paused ? "yes" : "no"},
+        {"volume", QByteArray::number(settings.volume * 100.0, 'f', 3)},
+        {"loop-file", settings.loopMode == LoopMode::one ? "inf" : "no"},
+    };
+    if (!audioOutput.isEmpty())
+        options.emplace_back("ao", audioOutput.toUtf8());
+    for (const auto &[name, value] : options) {
+        if (const int code = mpv.setOptionString(handle.get(), name, value.constData()); code < 0) {
+            error(QStringLiteral("libmpv option %1=%2")
+                      .arg(QString::fromUtf8(name), QString::fromUtf8(value)),
+                  code);
+            return creation;
+        }
+    }
+    if (const int code = mpv.initialize(handle.get()); code < 0) {
+        error(QStringLiteral("could not start the libmpv player"), code);
+        return creation;
+    }
+    creation.handle = handle.release();
+    return creation;
+}
+
+QCoro::Task<> MpvAudioEngine::startPlayer()
+{
+    if (mpv_ || starting_)
+        co_return;
+    starting_ = true;
+    const QPointer<MpvAudioEngine> self(this);
+    const Settings settings{snapshot().volume, loopMode(), paused_};
+    const Creation creation = co_await QtConcurrent::run(&MpvAudioEngine::createPlayer,
+                                                         libraryFileNames_, audioOutput_, settings);
+    if (!self) {
+        if (creation.handle)
+            creation.library->terminateDestroy(creation.handle);
+        co_return;
+    }
+    starting_ = false;
+    if (creation.handle) {
+        adoptPlayer(creation);
+        openWaitingSource();
+        co_return;
+    }
+    // Nothing opens without a player; the next source tries again.
+    if (load_.phase == LoadPhase::opening)
+        settleOpening(LoadPhase::failed, creation.error);
+    publish(snapshot());
+}
+
+void MpvAudioEngine::adoptPlayer(const Creation &creation)
+{
+    library_ = creation.library;
+    mpv_ = {creation.handle, library_->terminateDestroy};
+    // What changed while the player was being created; sent before anything opens.
+    if (snapshot().volume != creation.settings.volume)
+        setDouble("volume", snapshot().volume * 100.0);
+    if (loopMode() != creation.settings.loopMode)
+        setText("loop-file", loopMode() == LoopMode::one ? "inf" : "no");
+    if (paused_ != creation.settings.paused)
+        setFlag("pause", paused_);
+
+    library_->requestLogMessages(mpv_.get(), "error");
+    library_->observeProperty(mpv_.get(), TimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    library_->observeProperty(mpv_.get(), Pause, "pause", MPV_FORMAT_FLAG);
+    library_->observeProperty(mpv_.get(), EofReached, "eof-reached", MPV_FORMAT_FLAG);
+    library_->observeProperty(mpv_.get(), PausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+    library_->observeProperty(mpv_.get(), CacheState, "demuxer-cache-state", MPV_FORMAT_NODE);
+    library_->observeProperty(mpv_.get(), Speed, "speed", MPV_FORMAT_DOUBLE);
+    library_->observeProperty(mpv_.get(), Volume, "volume", MPV_FORMAT_DOUBLE);
+    library_->observeProperty(mpv_.get(), Duration, "duration", MPV_FORMAT_DOUBLE);
+    library_->setWakeupCallback(mpv_.get(), &MpvAudioEngine::onWakeUp, this);
+}
+
+void MpvAudioEngine::openWaitingSource()
+{
+    const QByteArray address = std::exchange(waitingAddress_, {});
+    if (load_.phase == LoadPhase::opening && load_.caller)
+        sendCommand({"loadfile", address.constData(), "replace"}, load_.caller);
+}
+
+QString MpvAudioEngine::errorText(int error) const
+{
+    return QString::fromUtf8(library_->errorString(error));
 }
 
 void MpvAudioEngine::onWakeUp(void *self)
@@ -161,7 +238,7 @@ void MpvAudioEngine::drainEvents()
     Snapshot next = snapshot();
     bool discontinuity = false;
     while (true) {
-        const mpv_event *event = mpv_wait_event(mpv_.get(), 0);
+        const mpv_event *event = library_->waitEvent(mpv_.get(), 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event, next, discontinuity);
@@ -365,7 +442,7 @@ MpvAudioEngine::sendCommand(std::vector<const char *> args, std::shared_ptr<Pend
 {
     args.push_back(nullptr);
     const auto id = nextReplyId_++;
-    return track(id, mpv_command_async(mpv_.get(), id, args.data()), std::move(pending));
+    return track(id, library_->commandAsync(mpv_.get(), id, args.data()), std::move(pending));
 }
 
 std::shared_ptr<MpvAudioEngine::Pending> MpvAudioEngine::sendCommand(std::vector<const char *> args)
@@ -377,14 +454,14 @@ std::shared_ptr<MpvAudioEngine::Pending> MpvAudioEngine::setFlag(const char *nam
 {
     int flag = value ? 1 : 0;
     const auto id = nextReplyId_++;
-    return track(id, mpv_set_property_async(mpv_.get(), id, name, MPV_FORMAT_FLAG, &flag),
+    return track(id, library_->setPropertyAsync(mpv_.get(), id, name, MPV_FORMAT_FLAG, &flag),
                  std::make_shared<Pending>());
 }
 
 std::shared_ptr<MpvAudioEngine::Pending> MpvAudioEngine::setDouble(const char *name, double value)
 {
     const auto id = nextReplyId_++;
-    return track(id, mpv_set_property_async(mpv_.get(), id, name, MPV_FORMAT_DOUBLE, &value),
+    return track(id, library_->setPropertyAsync(mpv_.get(), id, name, MPV_FORMAT_DOUBLE, &value),
                  std::make_shared<Pending>());
 }
 
@@ -392,7 +469,7 @@ std::shared_ptr<MpvAudioEngine::Pending> MpvAudioEngine::setText(const char *nam
                                                                  const char *value)
 {
     const auto id = nextReplyId_++;
-    return track(id, mpv_set_property_async(mpv_.get(), id, name, MPV_FORMAT_STRING, &value),
+    return track(id, library_->setPropertyAsync(mpv_.get(), id, name, MPV_FORMAT_STRING, &value),
                  std::make_shared<Pending>());
 }
 
@@ -420,7 +497,12 @@ QCoro::Task<> MpvAudioEngine::setAudioSource(AudioSource source,
     Snapshot next = snapshot();
     next.position = std::chrono::microseconds{0};
     publish(next);
-    sendCommand({"loadfile", address.constData(), "replace"}, pending);
+    if (mpv_) {
+        sendCommand({"loadfile", address.constData(), "replace"}, pending);
+    } else {
+        waitingAddress_ = address;
+        startPlayer();
+    }
     return awaitReplies({pending});
 }
 
@@ -430,17 +512,30 @@ QCoro::Task<> MpvAudioEngine::play()
     // claim to play.
     if (load_.phase == LoadPhase::idle || load_.phase == LoadPhase::failed)
         return awaitReplies({});
+    if (!mpv_) {
+        paused_ = false;
+        return awaitReplies({});
+    }
     return awaitReplies({setFlag("pause", false)});
 }
 
 QCoro::Task<> MpvAudioEngine::pause()
 {
+    if (!mpv_) {
+        paused_ = true;
+        return awaitReplies({});
+    }
     return awaitReplies({setFlag("pause", true)});
 }
 
 QCoro::Task<> MpvAudioEngine::stop()
 {
     forgetSource();
+    if (!mpv_) {
+        paused_ = true;
+        publish(snapshot());
+        return awaitReplies({});
+    }
     publish(snapshot());
     return awaitReplies({setFlag("pause", true), sendCommand({"stop"})});
 }
@@ -464,12 +559,27 @@ QCoro::Task<> MpvAudioEngine::seek(std::chrono::microseconds position)
 
 QCoro::Task<> MpvAudioEngine::setVolume(double volume)
 {
+    if (!mpv_) {
+        // The range libmpv takes by default (up to 130 %); the player starts
+        // with the volume.
+        if (!(volume >= 0.0 && volume <= 1.3)) {
+            auto rejected = std::make_shared<Pending>();
+            rejected->settle(QStringLiteral("volume %1 is out of range").arg(volume));
+            return awaitReplies({rejected});
+        }
+        Snapshot next = snapshot();
+        next.volume = volume;
+        publish(next);
+        return awaitReplies({});
+    }
     return awaitReplies({setDouble("volume", volume * 100.0)});
 }
 
 QCoro::Task<> MpvAudioEngine::setLoopMode(LoopMode mode)
 {
     storeLoopMode(mode);
+    if (!mpv_)
+        return awaitReplies({}); // the player starts with it
     // Only "one" concerns a single source: libmpv loops the file itself.
     return awaitReplies({setText("loop-file", mode == LoopMode::one ? "inf" : "no")});
 }

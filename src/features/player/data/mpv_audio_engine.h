@@ -1,8 +1,11 @@
 #pragma once
 
 #include "features/player/data/audio_engine.h"
+#include "features/player/data/mpv_library.h"
 
+#include <QByteArray>
 #include <QObject>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -21,12 +24,19 @@ namespace orvo {
 // onto this object's thread, which then drains the event queue; the player's
 // state comes from observed properties. Commands are sent asynchronously and
 // their replies settle the awaiting callers.
+//
+// libmpv is loaded, and its player created, on a worker thread when the
+// first source is given. Until the player is up, volume, loop mode and pause
+// are only recorded (and the volume published); the player starts with them,
+// before it opens anything. A library that cannot be loaded fails that
+// source with an AudioEngineError, and the next source tries again.
 class MpvAudioEngine final : public QObject, public AudioEngine {
     Q_OBJECT
 public:
     // audioOutput: libmpv's "ao" option ("null" plays silently); empty: the
-    // platform's default output.
-    explicit MpvAudioEngine(const QString &audioOutput = {});
+    // platform's default output. libraryFileNames: where libmpv is looked for.
+    explicit MpvAudioEngine(const QString &audioOutput = {},
+                            QStringList libraryFileNames = MpvLibrary::defaultFileNames());
     ~MpvAudioEngine() override;
 
     QCoro::Task<> setAudioSource(AudioSource source,
@@ -61,6 +71,27 @@ private:
         QString error;
     };
 
+    // What the player was created with, and how its creation ended.
+    struct Settings {
+        double volume = 1.0;
+        LoopMode loopMode = LoopMode::off;
+        bool paused = true;
+    };
+    struct Creation {
+        std::shared_ptr<const MpvLibrary> library;
+        mpv_handle *handle = nullptr;
+        Settings settings;
+        QString error;
+    };
+
+    // Runs on a worker: loads libmpv and creates an initialised player.
+    static Creation createPlayer(QStringList libraryFileNames, QString audioOutput,
+                                 Settings settings);
+    // Brings the player up once; the source waiting for it is then opened.
+    QCoro::Task<> startPlayer();
+    void adoptPlayer(const Creation &creation);
+    void openWaitingSource();
+    QString errorText(int error) const;
     static void onWakeUp(void *self);
     void drainEvents();
     void handleEvent(const mpv_event &event, Snapshot &next, bool &discontinuity);
@@ -86,7 +117,12 @@ private:
     void settle(const std::shared_ptr<Pending> &pending, const QString &error);
     static QCoro::Task<> awaitReplies(std::vector<std::shared_ptr<Pending>> replies);
 
-    std::unique_ptr<mpv_handle, void (*)(mpv_handle *)> mpv_;
+    QString audioOutput_;
+    QStringList libraryFileNames_;
+    std::shared_ptr<const MpvLibrary> library_;
+    std::unique_ptr<mpv_handle, void (*)(mpv_handle *)> mpv_{nullptr, nullptr};
+    bool starting_ = false;
+    QByteArray waitingAddress_; // of the source opening while the player starts
     std::atomic_bool wakeUpQueued_ = false;
     std::uint64_t nextReplyId_ = 1;
     std::map<std::uint64_t, std::shared_ptr<Pending>> replies_;
