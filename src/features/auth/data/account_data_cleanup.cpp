@@ -5,6 +5,7 @@
 #include "core/providers/app_providers.h"
 #include "database/app_database_provider.h"
 #include "database/playlist_dao.h"
+#include "features/player/presentation/play_queue_providers.h"
 
 #include <QDebug>
 
@@ -31,6 +32,12 @@ AccountDataCleanup AccountDataCleanup::fromGraph(graph::Ref &ref)
     } catch (const std::exception &error) {
         qWarning() << "[Auth] No local playlists to clear:" << error.what();
     }
+    try {
+        const std::shared_ptr<PlayQueueStore> playQueue = ref.read(playQueueStoreProvider);
+        cleanup.clearPlayQueue = [playQueue] { return playQueue->clear(); };
+    } catch (const std::exception &error) {
+        qWarning() << "[Auth] No play queue to clear:" << error.what();
+    }
     return cleanup;
 }
 
@@ -49,6 +56,13 @@ QCoro::Task<> clearAccountData(AccountDataCleanup cleanup)
             co_await cleanup.clearLocalPlaylists();
         } catch (const std::exception &error) {
             qWarning() << "[Auth] Could not clear the local playlists:" << error.what();
+        }
+    }
+    if (cleanup.clearPlayQueue) {
+        try {
+            co_await cleanup.clearPlayQueue();
+        } catch (const std::exception &error) {
+            qWarning() << "[Auth] Could not clear the play queue:" << error.what();
         }
     }
 }

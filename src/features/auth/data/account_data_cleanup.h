@@ -22,6 +22,8 @@ struct AccountDataCleanup {
     QString responseCacheDir;
     // Empties the local playlist tables; empty: nothing to clear.
     std::function<QCoro::Task<>()> clearLocalPlaylists;
+    // Forgets the play queue kept for the next run; empty: nothing to clear.
+    std::function<QCoro::Task<>()> clearPlayQueue;
 
     // The program's own stores, as the graph provides them. What the graph
     // cannot provide (a test graph without a database) is left out.
