@@ -1,7 +1,5 @@
 #include "ui/ui_harness.h"
 
-#include <QQuickTextInput>
-
 using namespace orvo;
 using namespace orvo::testing;
 
@@ -18,7 +16,8 @@ void press(UiHarness &ui, const QStringList &keys)
     for (const QString &key : keys) {
         ui.settle();
         if (key.startsWith(':'))
-            QTest::keyClicks(ui.window, key.mid(1));
+            for (const QChar ch : key.mid(1))
+                QTest::keyClick(ui.window, ch.toLatin1());
         else if (key == "Backtab")
             QTest::keyClick(ui.window, Qt::Key_Backtab, Qt::ShiftModifier);
         else
@@ -46,7 +45,7 @@ bool focusIndicatorShown(QQuickItem *item)
     bool shown = false;
     std::function<void(QQuickItem *)> walk = [&](QQuickItem *child) {
         if (child->objectName() == "focusRing" && child->isVisible() && child->opacity() > 0 &&
-            child->width() > item->width() - 8)
+            child->property("control").value<QQuickItem *>() == item)
             shown = true;
         for (QQuickItem *grandChild : child->childItems())
             walk(grandChild);
@@ -186,12 +185,13 @@ TEST(Keyboard, FormsAndSettingsWithTheKeyboardAlone)
          "/settings",
          "settings_audio_quality=low",
          ""},
+        // The new router starts again where the program started.
         {"sign out",
          startAt("/settings", true),
          {"Tab", "Tab", "Tab", "Tab", "Enter"},
          0,
          0,
-         "/login",
+         "/login?from=%2Fsettings",
          "",
          "Welcome Back"},
         {"back", startAt("/settings", true), {"Tab", "Space"}, 0, 0, "/home", "", ""},

@@ -17,16 +17,22 @@ T.ComboBox {
     rightPadding: 36
     hoverEnabled: true
     Accessible.name: displayText
-    // Enter opens the list, as Space does; with the list open it takes the
-    // highlighted entry.
-    Keys.onReturnPressed: event => openOrPass(event)
-    Keys.onEnterPressed: event => openOrPass(event)
-
-    function openOrPass(event) {
-        if (popup.visible)
-            event.accepted = false;
-        else
+    // Enter opens the list, as Space does (on release, as the list takes
+    // the highlighted entry on Enter's release); with the list open, Enter
+    // takes the highlighted entry.
+    Keys.onPressed: event => {
+        if (isEnter(event) && !popup.visible)
+            event.accepted = true;
+    }
+    Keys.onReleased: event => {
+        if (isEnter(event) && !popup.visible) {
             popup.open();
+            event.accepted = true;
+        }
+    }
+
+    function isEnter(event) {
+        return event.key === Qt.Key_Return || event.key === Qt.Key_Enter;
     }
 
     delegate: T.ItemDelegate {

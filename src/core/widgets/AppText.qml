@@ -25,7 +25,12 @@ Text {
     lineHeightMode: Text.FixedHeight
     wrapMode: Text.Wrap
     topPadding: halfLeading
-    bottomPadding: -halfLeading
+    // A line shorter than the font (the display styles) gets the glyphs'
+    // overhang, in whole pixels, added below the last line; it is taken
+    // back, so that the text is exactly its lines tall.
+    readonly property real overhang: Math.max(0, Math.floor(Math.round(metrics.ascent)
+                                                            + Math.round(metrics.descent) - lineHeight))
+    bottomPadding: -halfLeading - overhang
 
     FontMetrics {
         id: metrics

@@ -48,7 +48,8 @@ TEST(AppText, OneLineIsSizeTimesLineHeightInTheStylesWeightAndSpacing)
         const QFont font = text->property("font").value<QFont>();
         EXPECT_EQ(font.pixelSize(), c.size);
         EXPECT_EQ(font.weight(), c.weight);
-        EXPECT_DOUBLE_EQ(font.letterSpacing(), c.letterSpacing);
+        // Fonts keep spacing in 1/64 px.
+        EXPECT_NEAR(font.letterSpacing(), c.letterSpacing, 1.0 / 64);
         EXPECT_EQ(font.letterSpacingType(), QFont::AbsoluteSpacing);
     }
 }
@@ -66,6 +67,30 @@ TEST(AppText, WrappedLinesKeepTheLineHeight)
     auto *text = qobject_cast<QQuickItem *>(object.get());
     ASSERT_NE(text, nullptr) << component.errorString().toStdString();
     EXPECT_NEAR(text->height(), 2 * 14 * 1.43, 0.5);
+}
+
+// A text field's hint is in the body-medium style, in the hint colour, and
+// only while the field is empty.
+TEST(AppTextField, HintInBodyMediumWhileEmpty)
+{
+    QQmlEngine engine;
+    orvo::prepareOrvoUi(engine);
+    QQmlComponent component(&engine);
+    component.setData("import Orvo\nAppTextField { hint: \"Search tracks\" }",
+                      QUrl("qrc:/test/AppTextField.qml"));
+    std::unique_ptr<QObject> object(component.create());
+    auto *field = qobject_cast<QQuickItem *>(object.get());
+    ASSERT_NE(field, nullptr) << component.errorString().toStdString();
+    auto *hint = field->findChild<QQuickItem *>("textFieldHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->property("text").toString(), "Search tracks");
+    const QFont font = hint->property("font").value<QFont>();
+    EXPECT_EQ(font.pixelSize(), 14);
+    EXPECT_EQ(font.weight(), 400);
+    EXPECT_EQ(hint->property("color").value<QColor>(), QColor(0xFF666680));
+    field->setProperty("text", "abba");
+    EXPECT_FALSE(hint->isVisible());
 }
 
 } // namespace
