@@ -73,11 +73,13 @@ public:
     std::function<Answer(const Request &)> respond = [](const Request &) { return Answer{}; };
 
     const QList<Request> &requests() const { return requests_; }
-    // Requests received and not yet fully answered or dropped.
+    // Requests received and not yet fully answered or dropped (a connection
+    // the client opened without sending anything does not count).
     int open() const
     {
-        return static_cast<int>(std::count_if(exchanges_.begin(), exchanges_.end(),
-                                              [](const auto &e) { return e->socket && !e->done; }));
+        return static_cast<int>(
+            std::count_if(exchanges_.begin(), exchanges_.end(),
+                          [](const auto &e) { return e->socket && e->answer && !e->done; }));
     }
     int held() const
     {

@@ -156,14 +156,23 @@ TEST_F(DownloadQueueTest, SevenTracksGoThreeAtATime)
         tracks.append(track(QString::number(i)));
 
     auto all = queue()->downloadTracks(tracks);
+    const auto completed = [&] {
+        const DownloadMap map = downloads();
+        return std::count_if(map.cbegin(), map.cend(), [](const DownloadState &d) {
+            return d.status == DownloadStatus::completed;
+        });
+    };
+    qsizetype finished = 0;
     for (const int expected : {3, 3, 1}) {
         ASSERT_TRUE(waitUntil([&] { return server_.held() == expected; }));
         // Nothing of the next slice starts while this one runs.
         QCoreApplication::processEvents();
         EXPECT_EQ(server_.held(), expected);
         EXPECT_EQ(server_.open(), expected);
+        EXPECT_EQ(completed(), finished);
         server_.release();
-        ASSERT_TRUE(waitUntil([&] { return server_.open() == 0; }));
+        finished += expected;
+        ASSERT_TRUE(waitUntil([&] { return completed() == finished; }));
     }
     runTask(std::move(all));
 

@@ -1,14 +1,21 @@
 #include "core/async/run_task.h"
 #include "core/network/api_client.h"
+#include "core/providers/app_providers.h"
 #include "database/app_database.h"
+#include "database/app_database_provider.h"
+#include "features/auth/data/account_data_cleanup.h"
+#include "features/auth/domain/auth_state_provider.h"
 #include "features/player/data/audio_source_repository.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/data/play_queue_keeper.h"
 #include "features/player/data/play_queue_store.h"
 #include "features/player/data/player_service.h"
+#include "features/player/presentation/play_queue_providers.h"
+#include "features/player/presentation/player_providers.h"
 #include "features/recommendations/data/history_repository.h"
 #include "features/recommendations/data/recommendation_repository.h"
 #include "support/fake_audio_engine.h"
+#include "support/fake_secure_store.h"
 #include "support/recording_taskbar_buttons.h"
 #include "support/scripted_http_server.h"
 #include "support/snack_bar_recorder.h"
@@ -23,6 +30,7 @@
 
 using namespace orvo;
 using namespace std::chrono_literals;
+using orvo::testing::FakeSecureStore;
 using orvo::testing::ScriptedHttpServer;
 using orvo::testing::ScriptedResponse;
 using orvo::testing::SnackBarRecorder;
@@ -137,6 +145,8 @@ TEST_F(PlayQueueRestoreTest, QueueCurrentItemShuffleAndPositionComeBackPaused)
         runTask(run->handler->skipToQueueItem(2));
         run->engine->setPosition(42s);
         runTask(run->service->pause());
+        // Written on pausing, not on every tick.
+        EXPECT_EQ(preferences->value(PlayQueueStore::kPositionKey).toLongLong(), 42000);
         waitForRows(*run, 5);
         QCoreApplication::processEvents();
         queue = run->handler->queue().value();
@@ -161,7 +171,8 @@ TEST_F(PlayQueueRestoreTest, QueueCurrentItemShuffleAndPositionComeBackPaused)
     EXPECT_EQ(run->handler->currentIndex(), 2);
     ASSERT_TRUE(run->handler->mediaItem().value().has_value());
     EXPECT_EQ(run->handler->mediaItem().value()->id, QStringLiteral("t2"));
-    EXPECT_TRUE(run->engine->commands().contains(QStringLiteral("seek 42000000")));
+    EXPECT_TRUE(run->engine->commands().contains(QStringLiteral("seek 42000000")))
+        << run->engine->commands().join(", ").toStdString();
     // Paused: nothing plays until the listener presses play.
     EXPECT_FALSE(run->engine->commands().contains(QStringLiteral("play")));
     EXPECT_FALSE(run->engine->playing());
@@ -186,7 +197,8 @@ TEST_F(PlayQueueRestoreTest, DamagedRowsAreSkipped)
     {
         SQLite::Database raw(databasePath().toStdString(), SQLite::OPEN_READWRITE);
         raw.exec("UPDATE queue_items SET track_data = 'not json' WHERE position = 0");
-        raw.exec("UPDATE queue_items SET track_data = '{\"id\":\"t1\",\"title\":5}' WHERE position = 1");
+        raw.exec(
+            "UPDATE queue_items SET track_data = '{\"id\":\"t1\",\"title\":5}' WHERE position = 1");
         raw.exec(
             "INSERT INTO queue_items (track_id, track_data, position) VALUES ('x', X'00FF', 9)");
     }
@@ -210,6 +222,49 @@ TEST_F(PlayQueueRestoreTest, ClearedStoreRestoresNothing)
     auto run = start();
     EXPECT_FALSE(runTask(run->keeper->restoreOnce(run->service)));
     EXPECT_TRUE(run->handler->queue().value().isEmpty());
+}
+
+// The program's wiring: the queue comes back once the stored token signs
+// the listener in, and signing out forgets it.
+TEST_F(PlayQueueRestoreTest, QueueComesBackAfterSignInAndSignOutForgetsIt)
+{
+    {
+        auto run = start();
+        runTask(run->keeper->restoreOnce(run->service));
+        runTask(run->service->playTracks(tracks(3), 1));
+        runTask(run->service->setShuffleMode(true));
+        waitForRows(*run, 3);
+        QCoreApplication::processEvents();
+    }
+    auto run = start();
+    auto secrets = std::make_shared<FakeSecureStore>();
+    runTask(secrets->write(AuthRepository::kTokenKey, QStringLiteral("T")));
+    graph::ProviderContainer container({
+        graph::overrideWithValue(audioHandlerProvider, run->handler),
+        graph::overrideWithValue(sharedPreferencesProvider, preferences),
+        graph::overrideWithValue(appDatabaseProvider, run->database),
+        graph::overrideWithValue(playerServiceProvider, run->service),
+        graph::overrideWith(
+            authStateProvider,
+            graph::StateNotifierProvider<AuthNotifier>::Body([secrets](graph::Ref &) {
+                return std::make_shared<AuthNotifier>(std::make_shared<AuthRepository>(
+                    QStringLiteral("http://127.0.0.1:9"), secrets));
+            })),
+    });
+    auto restore = container.listen(queueRestoreProvider, [](const auto &) {});
+    ASSERT_TRUE(waitUntil([&] {
+        const auto state = container.read(queueRestoreProvider);
+        return state.hasValue() && *state.value();
+    }));
+    EXPECT_EQ(idsOf(run->handler->queue().value()), (QStringList{"t0", "t1", "t2"}));
+    EXPECT_EQ(run->handler->mediaItem().value()->id, QStringLiteral("t1"));
+    EXPECT_TRUE(container.read(shuffleModeProvider));
+
+    const graph::Provider<AccountDataCleanup> cleanupProvider(
+        [](graph::Ref &ref) { return AccountDataCleanup::fromGraph(ref); });
+    runTask(clearAccountData(container.read(cleanupProvider)));
+    EXPECT_EQ(storedRows(*run), 0);
+    EXPECT_FALSE(preferences->contains(PlayQueueStore::kCurrentIndexKey));
 }
 
 } // namespace

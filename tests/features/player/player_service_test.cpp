@@ -433,10 +433,9 @@ TEST_F(PlayerServiceTest, ForwardedModesReachTheHandler)
 
 TEST_F(PlayerServiceTest, ProvidersFollowTheHandler)
 {
-    auto preferences = std::make_shared<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                   QStringLiteral("OrvoTests"),
-                                                   QStringLiteral("player-providers"));
-    preferences->clear();
+    QTemporaryDir dir;
+    auto preferences = std::make_shared<QSettings>(dir.filePath(QStringLiteral("preferences.ini")),
+                                                   QSettings::IniFormat);
     graph::ProviderContainer container({
         graph::overrideWithValue(audioHandlerProvider, handler),
         graph::overrideWithValue(sharedPreferencesProvider, preferences),
@@ -469,7 +468,6 @@ TEST_F(PlayerServiceTest, ProvidersFollowTheHandler)
     ASSERT_TRUE(waitUntil([this] { return engine->volume() == 0.5; }));
     EXPECT_EQ(container.read(volumeProvider).value(), std::optional(0.5));
     EXPECT_EQ(preferences->value(QStringLiteral("player_volume")).toDouble(), 0.5);
-    preferences->clear();
 }
 
 } // namespace

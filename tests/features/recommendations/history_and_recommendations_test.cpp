@@ -59,7 +59,7 @@ protected:
 
 // ---- listening history ----
 
-TEST_F(BackendTest, ListenIsPostedWithNullsForAbsentValues)
+TEST_F(BackendTest, ListenIsPostedWithItsKeysInOrderAndNullsForAbsentValues)
 {
     server.route("POST", "/api/history", ScriptedResponse::json(201, QJsonObject{}));
     HistoryRepository history(client());
@@ -71,9 +71,26 @@ TEST_F(BackendTest, ListenIsPostedWithNullsForAbsentValues)
     runTask(history.addListen(track));
 
     ASSERT_EQ(server.count("POST", "/api/history"), 1);
+    EXPECT_EQ(server.requests().last().body,
+              QByteArray(R"({"track_id":"qobuz_1","isrc":null,"title":"Song","artist":"Band",)"
+                         R"("cover_url":null,"duration_ms":61000})"));
     EXPECT_EQ(server.requests().last().json().toObject(),
               object(R"({"track_id":"qobuz_1","isrc":null,"title":"Song","artist":"Band",
                          "cover_url":null,"duration_ms":61000})"));
+}
+
+TEST(HistoryEntry, KeysComeInTheBackendsOrder)
+{
+    Track track;
+    track.id = QStringLiteral("7");
+    track.title = QStringLiteral("T");
+    track.artistName = QStringLiteral("A");
+    track.isrc = QStringLiteral("I");
+    track.coverUrl = QStringLiteral("http://c");
+    track.durationMs = 5;
+    EXPECT_EQ(HistoryRepository::entryFor(track).toJson(),
+              QByteArray(R"({"track_id":"7","isrc":"I","title":"T","artist":"A",)"
+                         R"("cover_url":"http://c","duration_ms":5})"));
 }
 
 TEST_F(BackendTest, FailedListenIsLoggedAndNotThrown)

@@ -11,6 +11,59 @@
 
 namespace orvo {
 
+namespace {
+
+const QString kResponseCacheStep = QStringLiteral("response_cache");
+const QString kSpotifyTokenStep = QStringLiteral("spotify_token");
+const QString kLocalPlaylistsStep = QStringLiteral("local_playlists");
+const QString kPlayQueueStep = QStringLiteral("play_queue");
+
+void remember(const AccountDataCleanup &cleanup, const QStringList &steps)
+{
+    if (!cleanup.preferences)
+        return;
+    if (steps.isEmpty())
+        cleanup.preferences->remove(AccountDataCleanup::kPendingKey);
+    else
+        cleanup.preferences->setValue(AccountDataCleanup::kPendingKey, steps);
+    cleanup.preferences->sync();
+}
+
+// Runs the given steps and returns those that failed.
+QCoro::Task<QStringList> runSteps(AccountDataCleanup cleanup, QStringList steps)
+{
+    QStringList failed;
+    if (steps.contains(kResponseCacheStep))
+        ResponseCache::clearDirectory(cleanup.responseCacheDir);
+    if (steps.contains(kSpotifyTokenStep) && cleanup.secureStore) {
+        try {
+            co_await cleanup.secureStore->remove(AccountDataCleanup::kSpotifyTokenKey);
+        } catch (const std::exception &error) {
+            qWarning() << "[Auth] Could not remove the Spotify token:" << error.what();
+            failed.append(kSpotifyTokenStep);
+        }
+    }
+    if (steps.contains(kLocalPlaylistsStep) && cleanup.clearLocalPlaylists) {
+        try {
+            co_await cleanup.clearLocalPlaylists();
+        } catch (const std::exception &error) {
+            qWarning() << "[Auth] Could not clear the local playlists:" << error.what();
+            failed.append(kLocalPlaylistsStep);
+        }
+    }
+    if (steps.contains(kPlayQueueStep) && cleanup.clearPlayQueue) {
+        try {
+            co_await cleanup.clearPlayQueue();
+        } catch (const std::exception &error) {
+            qWarning() << "[Auth] Could not clear the play queue:" << error.what();
+            failed.append(kPlayQueueStep);
+        }
+    }
+    co_return failed;
+}
+
+} // namespace
+
 AccountDataCleanup AccountDataCleanup::fromGraph(graph::Ref &ref)
 {
     AccountDataCleanup cleanup;
@@ -38,33 +91,36 @@ AccountDataCleanup AccountDataCleanup::fromGraph(graph::Ref &ref)
     } catch (const std::exception &error) {
         qWarning() << "[Auth] No play queue to clear:" << error.what();
     }
+    try {
+        cleanup.preferences = ref.read(sharedPreferencesProvider);
+    } catch (const std::exception &error) {
+        qWarning() << "[Auth] No preferences to remember unfinished steps in:" << error.what();
+    }
     return cleanup;
+}
+
+bool hasPendingAccountData(const QSettings &preferences)
+{
+    return !preferences.value(AccountDataCleanup::kPendingKey).toStringList().isEmpty();
 }
 
 QCoro::Task<> clearAccountData(AccountDataCleanup cleanup)
 {
-    ResponseCache::clearDirectory(cleanup.responseCacheDir);
-    if (cleanup.secureStore) {
-        try {
-            co_await cleanup.secureStore->remove(AccountDataCleanup::kSpotifyTokenKey);
-        } catch (const std::exception &error) {
-            qWarning() << "[Auth] Could not remove the Spotify token:" << error.what();
-        }
-    }
-    if (cleanup.clearLocalPlaylists) {
-        try {
-            co_await cleanup.clearLocalPlaylists();
-        } catch (const std::exception &error) {
-            qWarning() << "[Auth] Could not clear the local playlists:" << error.what();
-        }
-    }
-    if (cleanup.clearPlayQueue) {
-        try {
-            co_await cleanup.clearPlayQueue();
-        } catch (const std::exception &error) {
-            qWarning() << "[Auth] Could not clear the play queue:" << error.what();
-        }
-    }
+    const QStringList all = {kResponseCacheStep, kSpotifyTokenStep, kLocalPlaylistsStep,
+                             kPlayQueueStep};
+    // Remembered first: a run that ends half-way retries everything.
+    remember(cleanup, all);
+    remember(cleanup, co_await runSteps(cleanup, all));
+}
+
+QCoro::Task<> retryPendingAccountData(AccountDataCleanup cleanup)
+{
+    if (!cleanup.preferences || !hasPendingAccountData(*cleanup.preferences))
+        co_return;
+    const QStringList pending =
+        cleanup.preferences->value(AccountDataCleanup::kPendingKey).toStringList();
+    qInfo().noquote() << "[Auth] Finishing an earlier sign-out:" << pending.join(", ");
+    remember(cleanup, co_await runSteps(cleanup, pending));
 }
 
 } // namespace orvo

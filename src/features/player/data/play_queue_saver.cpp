@@ -30,7 +30,6 @@ PlayQueueSaver::PlayQueueSaver(std::shared_ptr<OrvoAudioHandler> handler,
 {
     currentId_ = handler_->mediaItem().value() ? std::optional(handler_->mediaItem().value()->id)
                                                : std::nullopt;
-    playing_ = handler_->playbackState().value().playing;
     subscriptions_.push_back(
         handler_->queue().subscribe([this](const QList<MediaItem> &) { scheduleSave(); }));
     // Shuffle changes the playing order without changing the queue.
@@ -45,11 +44,11 @@ PlayQueueSaver::PlayQueueSaver(std::shared_ptr<OrvoAudioHandler> handler,
             store_->savePosition(std::chrono::milliseconds(0));
             scheduleSave();
         }));
+    // Paused or stopped: the position stays where it is until playback resumes.
     subscriptions_.push_back(
         handler_->playbackState().subscribe([this](const PlaybackState &state) {
-            if (playing_ && !state.playing)
+            if (!state.playing)
                 savePosition();
-            playing_ = state.playing;
         }));
     if (auto *application = QCoreApplication::instance())
         QObject::connect(application, &QCoreApplication::aboutToQuit, &context_, [this] {

@@ -39,7 +39,6 @@ private:
     std::shared_ptr<PlayQueueStore> store_;
     std::optional<QList<Track>> savedTracks_;
     std::optional<QString> currentId_;
-    bool playing_ = false;
     bool savePending_ = false;
     std::vector<Subscription> subscriptions_;
     QObject context_;

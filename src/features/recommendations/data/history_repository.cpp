@@ -33,16 +33,16 @@ HistoryRepository::HistoryRepository(std::shared_ptr<ApiClient> client) : client
 {
 }
 
-QJsonObject HistoryRepository::entryFor(const Track &track)
+OrderedJson HistoryRepository::entryFor(const Track &track)
 {
-    return QJsonObject{
+    return OrderedJson::object({
         {QStringLiteral("track_id"), track.id},
         {QStringLiteral("isrc"), orNull(track.isrc)},
         {QStringLiteral("title"), track.title},
         {QStringLiteral("artist"), track.artistName},
         {QStringLiteral("cover_url"), orNull(track.coverUrl)},
         {QStringLiteral("duration_ms"), track.durationMs},
-    };
+    });
 }
 
 Track HistoryRepository::trackFromEntry(const QJsonValue &entry)
@@ -64,9 +64,9 @@ Track HistoryRepository::trackFromEntry(const QJsonValue &entry)
 QCoro::Task<> HistoryRepository::addListen(Track track)
 {
     const std::shared_ptr<ApiClient> client = client_;
-    const QJsonValue body = entryFor(track);
+    OrderedJson body = entryFor(track);
     try {
-        co_await client->post(kPath, body);
+        co_await client->post(kPath, std::move(body));
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("Failed to add listen history: ") +
                                     QString::fromUtf8(error.what());

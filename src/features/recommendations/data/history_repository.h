@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/ordered_json.h"
 #include "features/tracks/domain/track.h"
 
 #include <QCoro/QCoroTask>
@@ -24,7 +25,7 @@ public:
     QCoro::Task<QList<Track>> getRecentListens();
 
     // The entry posted for a track, its keys in the backend's order.
-    static QJsonObject entryFor(const Track &track);
+    static OrderedJson entryFor(const Track &track);
     // Reads one entry; throws JsonTypeError when it is malformed.
     static Track trackFromEntry(const QJsonValue &entry);
 
