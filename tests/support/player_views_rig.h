@@ -24,14 +24,11 @@
 #include "support/recording_taskbar_buttons.h"
 #include "support/scripted_http_server.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <functional>
 #include <memory>
 
 namespace orvo::testing {
@@ -112,19 +109,6 @@ public:
         for (const QString &id : ids)
             tracks.append(track(id));
         runTask(container().read(playerServiceProvider)->playTracks(tracks));
-    }
-
-    // Runs the event loop until the condition holds (at most five seconds).
-    static bool waitUntil(const std::function<bool()> &condition)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > 5000)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
     }
 
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 #include "app/orvo_ui.h"
 #include "support/player_views_rig.h"
 #include "support/snack_bar_recorder.h"
+#include "ui/ui_harness.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -51,7 +52,7 @@ public:
     }
     bool waitFor(const QString &name)
     {
-        return PlayerViewsRig::waitUntil([&] { return find(name) != nullptr; });
+        return waitUntil([&] { return find(name) != nullptr; });
     }
     void clickAt(QQuickItem *item, qreal fractionX)
     {
@@ -77,7 +78,7 @@ TEST(MiniPlayerView, ShownOnlyWithATrackAndSeeksWhereClicked)
     EXPECT_EQ(mini->implicitHeight(), 0);
 
     rig.play({"a"});
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return mini->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return mini->isVisible(); }));
     EXPECT_EQ(mini->implicitHeight(), 64);
     ASSERT_TRUE(host.waitFor("miniPlayerTitle"));
     EXPECT_EQ(host.find("miniPlayerTitle")->property("text").toString(), "Title a");
@@ -86,9 +87,8 @@ TEST(MiniPlayerView, ShownOnlyWithATrackAndSeeksWhereClicked)
     rig.engine->clearCommands();
     QSignalSpy opens(mini, SIGNAL(openRequested()));
     host.clickAt(host.find("miniProgressBar"), 0.75);
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] {
-        return rig.engine->commands().contains("seek 180000000");
-    })) << rig.engine->commands().join(',').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return rig.engine->commands().contains("seek 180000000"); }))
+        << rig.engine->commands().join(',').toStdString();
     EXPECT_EQ(opens.count(), 0);
 
     // Elsewhere on the bar the now playing screen is asked for.
@@ -114,11 +114,9 @@ TEST(MiniPlayerView, ButtonsShowTheirState)
         EXPECT_EQ(repeat->property("iconName").toString(), icon);
     }
     host.clickAt(volume, 0.5);
-    ASSERT_TRUE(PlayerViewsRig::waitUntil(
-        [&] { return volume->property("iconName").toString() == "volume_off"; }));
+    ASSERT_TRUE(waitUntil([&] { return volume->property("iconName").toString() == "volume_off"; }));
     host.clickAt(play, 0.5);
-    ASSERT_TRUE(PlayerViewsRig::waitUntil(
-        [&] { return play->property("iconName").toString() == "play_arrow"; }));
+    ASSERT_TRUE(waitUntil([&] { return play->property("iconName").toString() == "play_arrow"; }));
 }
 
 TEST(NowPlayingView, CompactLayoutUnder400PixelsHigh)
@@ -156,7 +154,7 @@ TEST(NowPlayingView, LyricsButtonSwitchesToTheLyricsAndBack)
     EXPECT_EQ(host.find("syncedLyrics") != nullptr, true);
     // Switching back releases the lyrics once the fade is over.
     host.clickAt(host.find("lyricsButton"), 0.5);
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return !host.find("lyricLine0"); }));
+    ASSERT_TRUE(waitUntil([&] { return !host.find("lyricLine0"); }));
 }
 
 TEST(QueueSheetView, RowsPlayRemoveAndClear)
@@ -169,18 +167,56 @@ TEST(QueueSheetView, RowsPlayRemoveAndClear)
     ASSERT_TRUE(host.waitFor("queueRow2"));
     EXPECT_TRUE(host.find("queueRow0")->property("isPlaying").toBool());
 
+    // Rows with a remove button have no options sheet.
+    const QPointF row = host.find("queueRow2")->mapToScene(QPointF(100, 20));
+    QTest::mouseClick(host.window, Qt::RightButton, {}, row.toPoint());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(host.find("trackOptionsSheet"));
+
     QQuickItem *remove = nullptr;
     for (QQuickItem *child : host.find("queueRow1")->findChildren<QQuickItem *>())
         if (child->objectName() == "removeFromQueueButton")
             remove = child;
     host.clickAt(remove, 0.5);
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return !host.find("queueRow2"); }));
+    ASSERT_TRUE(waitUntil([&] { return !host.find("queueRow2"); }));
     EXPECT_EQ(rig.handler->queue().value().size(), 2);
 
     host.clickAt(host.find("queueRow1"), 0.3);
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return rig.handler->mediaItem().value() && rig.handler->mediaItem().value()->id == "c";
     }));
     // The sheet closed.
-    EXPECT_TRUE(PlayerViewsRig::waitUntil([&] { return !host.find("queueSheet"); }));
+    EXPECT_TRUE(waitUntil([&] { return !host.find("queueSheet"); }));
+}
+
+TEST(TrackTileView, RightClickOpensTheOptionsAndPlayNextQueuesTheTrack)
+{
+    PlayerViewsRig rig;
+    SnackBarRecorder snackBars;
+    rig.play({"a", "b"});
+    ViewHost host("TrackTile { objectName: \"tile\"; width: parent.width; isPlaying: false; "
+                  "track: ({ id: \"n\", title: \"New\", artistName: \"Someone\", "
+                  "durationMs: 61000, durationText: \"1:01\" }) }",
+                  600, 600);
+    ASSERT_TRUE(host.waitFor("tile"));
+    const QPointF point = host.find("tile")->mapToScene(QPointF(100, 20));
+    QTest::mouseClick(host.window, Qt::RightButton, {}, point.toPoint());
+    ASSERT_TRUE(host.waitFor("playNextOption"));
+    // No album title: no album entry.
+    EXPECT_FALSE(host.find("viewAlbumOption"));
+
+    host.clickAt(host.find("playNextOption"), 0.5);
+    ASSERT_TRUE(waitUntil([&] { return rig.handler->queue().value().size() == 3; }));
+    EXPECT_EQ(rig.handler->effectiveQueueStream().value().at(1).id, "n");
+    EXPECT_TRUE(waitUntil([&] { return !host.find("trackOptionsSheet"); }));
+}
+
+TEST(KeyboardShortcutsLine, TheSettingsScreenListsTheKeys)
+{
+    UiOptions options;
+    options.initialLocation = "/settings";
+    options.signedIn = true;
+    UiHarness ui(options);
+    EXPECT_TRUE(ui.waitForText("Keyboard shortcuts"));
+    EXPECT_TRUE(ui.waitForText("Ctrl+L  Like the current track"));
 }

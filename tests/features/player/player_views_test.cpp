@@ -13,6 +13,7 @@
 #include "support/player_views_rig.h"
 #include "support/snack_bar_recorder.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -108,11 +109,11 @@ TEST(PlayerViewModel, VolumeIconAndMuteRestoresFullVolume)
         PlayerViewsRig rig;
         PlayerViewModel player(rig.container());
         player.setVolume(c.volume);
-        ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return player.volume() == c.volume; }));
+        ASSERT_TRUE(waitUntil([&] { return player.volume() == c.volume; }));
         EXPECT_EQ(player.volumeIcon(), c.icon);
 
         player.toggleMute();
-        ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return player.volume() == c.afterMute; }));
+        ASSERT_TRUE(waitUntil([&] { return player.volume() == c.afterMute; }));
         EXPECT_DOUBLE_EQ(rig.preferences->value("player_volume").toDouble(), c.afterMute);
     }
 }
@@ -122,9 +123,9 @@ TEST(PlayerViewModel, VolumeSliderValuesAreClamped)
     PlayerViewsRig rig;
     PlayerViewModel player(rig.container());
     player.setVolume(1.7);
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return player.volume() == 1.0; }));
+    ASSERT_TRUE(waitUntil([&] { return player.volume() == 1.0; }));
     player.setVolume(-0.2);
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return player.volume() == 0.0; }));
+    ASSERT_TRUE(waitUntil([&] { return player.volume() == 0.0; }));
 }
 
 TEST(PlayerViewModel, RepeatCyclesAndTheEngineFollowsEachStep)
@@ -138,9 +139,8 @@ TEST(PlayerViewModel, RepeatCyclesAndTheEngineFollowsEachStep)
         rig.engine->clearCommands();
         player.cycleRepeat();
         EXPECT_EQ(player.repeatMode(), step[0]);
-        ASSERT_TRUE(PlayerViewsRig::waitUntil([&] {
-            return rig.engine->commands().contains(step[1]);
-        })) << step[1].toStdString();
+        ASSERT_TRUE(waitUntil([&] { return rig.engine->commands().contains(step[1]); }))
+            << step[1].toStdString();
     }
 }
 
@@ -151,10 +151,10 @@ TEST(PlayerViewModel, ShuffleButtonSetsTheProviderAndTheHandler)
     PlayerViewModel player(rig.container());
     player.toggleShuffle();
     EXPECT_TRUE(player.shuffle());
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return rig.handler->shuffleEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return rig.handler->shuffleEnabled(); }));
     player.toggleShuffle();
     EXPECT_FALSE(player.shuffle());
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return !rig.handler->shuffleEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return !rig.handler->shuffleEnabled(); }));
 }
 
 TEST(PlayerViewModel, SeekingByFractionOfTheDuration)
@@ -180,10 +180,8 @@ TEST(PlayerViewModel, SeekingByFractionOfTheDuration)
     for (const auto &c : cases) {
         rig.engine->clearCommands();
         player.seekToFraction(c.fraction);
-        EXPECT_TRUE(PlayerViewsRig::waitUntil([&] {
-            return rig.engine->commands().contains(c.command);
-        })) << c.fraction
-            << " " << rig.engine->commands().join(',').toStdString();
+        EXPECT_TRUE(waitUntil([&] { return rig.engine->commands().contains(c.command); }))
+            << c.fraction << " " << rig.engine->commands().join(',').toStdString();
     }
 }
 
@@ -197,7 +195,7 @@ TEST(PlayerViewModel, PositionTextChangesOncePerSecond)
     for (const auto position : {1000ms, 1200ms, 1400ms, 1400ms, 2100ms}) {
         rig.engine->setPosition(position);
         const qint64 expected = position.count();
-        ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return player.positionMs() == expected; }));
+        ASSERT_TRUE(waitUntil([&] { return player.positionMs() == expected; }));
     }
     EXPECT_EQ(player.positionText(), "0:02");
     EXPECT_EQ(texts.count(), 2);     // 0:01, 0:02
@@ -243,18 +241,18 @@ TEST(PlayerViewModel, LikeConfirmsOnlyWhatTheBackendAccepted)
     SnackBarRecorder snackBars;
     rig.play({"a"});
     PlayerViewModel player(rig.container());
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return player.likeState() == "notLiked"; }));
+    ASSERT_TRUE(waitUntil([&] { return player.likeState() == "notLiked"; }));
 
     player.toggleLike();
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return player.likeState() == "liked"; }));
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return !ownMessages(snackBars).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return player.likeState() == "liked"; }));
+    ASSERT_TRUE(waitUntil([&] { return !ownMessages(snackBars).isEmpty(); }));
     EXPECT_EQ(ownMessages(snackBars), QStringList{"Added to Titres likés"});
     EXPECT_EQ(snackBars.snackBars().last().durationMs, 2000);
     EXPECT_EQ(liked, QStringList{"a"});
 
     player.toggleLike();
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return player.likeState() == "notLiked"; }));
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return ownMessages(snackBars).size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return player.likeState() == "notLiked"; }));
+    ASSERT_TRUE(waitUntil([&] { return ownMessages(snackBars).size() == 2; }));
     EXPECT_EQ(ownMessages(snackBars).last(), "Removed from Titres likés");
 }
 
@@ -266,13 +264,13 @@ TEST(PlayerViewModel, ARefusedLikeShowsNoConfirmation)
     SnackBarRecorder snackBars;
     rig.play({"a"});
     PlayerViewModel player(rig.container());
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return player.likeState() == "notLiked"; }));
+    ASSERT_TRUE(waitUntil([&] { return player.likeState() == "notLiked"; }));
 
     player.toggleLike();
     // The client's own error snack bar is the only one.
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return !ownMessages(snackBars).isEmpty(); }));
-    ASSERT_TRUE(PlayerViewsRig::waitUntil(
-        [&] { return rig.backend.count("POST", "/api/playlists/L/tracks") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !ownMessages(snackBars).isEmpty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return rig.backend.count("POST", "/api/playlists/L/tracks") == 1; }));
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
     for (const QString &message : snackBars.messages())
@@ -301,7 +299,7 @@ TEST(TrackOptions, PlayNextPutsTheTrackRightAfterTheCurrentOne)
         if (c.shuffle) {
             PlayerViewModel player(rig.container());
             player.toggleShuffle();
-            ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return rig.handler->shuffleEnabled(); }));
+            ASSERT_TRUE(waitUntil([&] { return rig.handler->shuffleEnabled(); }));
             runTask(rig.handler->skipToQueueItem(0));
         }
         ASSERT_EQ(currentId(*rig.handler), c.current);
@@ -309,7 +307,7 @@ TEST(TrackOptions, PlayNextPutsTheTrackRightAfterTheCurrentOne)
         TrackOptionsViewModel options(rig.container());
         options.setTrack(trackToVariant(PlayerViewsRig::track("n")));
         options.playNext();
-        ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return !ownMessages(snackBars).isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return !ownMessages(snackBars).isEmpty(); }));
         EXPECT_EQ(ownMessages(snackBars), QStringList{"Playing next: Title n"});
         EXPECT_EQ(effectiveIds(*rig.handler), c.expected);
         EXPECT_EQ(currentId(*rig.handler), c.current);
@@ -338,7 +336,7 @@ TEST(TrackOptions, ArtistAndAlbumEntriesOpenPagesOnlyWithIds)
 {
     PlayerViewsRig rig;
     // Pages other than sign-in need an account.
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return rig.container().read(authStateProvider); }));
+    ASSERT_TRUE(waitUntil([&] { return rig.container().read(authStateProvider); }));
     auto router = rig.container().read(appRouterProvider);
     TrackOptionsViewModel options(rig.container());
 
@@ -377,33 +375,33 @@ TEST(KeyboardShortcuts, EachKeyReachesItsService)
     };
 
     EXPECT_TRUE(press(Qt::Key_Space));
-    EXPECT_TRUE(PlayerViewsRig::waitUntil([&] { return !player.playing(); }));
+    EXPECT_TRUE(waitUntil([&] { return !player.playing(); }));
     EXPECT_TRUE(press(Qt::Key_Space));
-    EXPECT_TRUE(PlayerViewsRig::waitUntil([&] { return player.playing(); }));
+    EXPECT_TRUE(waitUntil([&] { return player.playing(); }));
 
     EXPECT_TRUE(press(Qt::Key_Right, Qt::ControlModifier));
-    EXPECT_TRUE(PlayerViewsRig::waitUntil([&] { return currentId(*rig.handler) == "b"; }));
+    EXPECT_TRUE(waitUntil([&] { return currentId(*rig.handler) == "b"; }));
     EXPECT_TRUE(press(Qt::Key_Left, Qt::ControlModifier));
-    EXPECT_TRUE(PlayerViewsRig::waitUntil([&] { return currentId(*rig.handler) == "a"; }));
+    EXPECT_TRUE(waitUntil([&] { return currentId(*rig.handler) == "a"; }));
 
     player.setVolume(0.5);
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return player.volume() == 0.5; }));
+    ASSERT_TRUE(waitUntil([&] { return player.volume() == 0.5; }));
     EXPECT_TRUE(press(Qt::Key_Up, Qt::ControlModifier));
-    EXPECT_TRUE(PlayerViewsRig::waitUntil([&] { return player.volume() == 0.55; }));
+    EXPECT_TRUE(waitUntil([&] { return player.volume() == 0.55; }));
     EXPECT_TRUE(press(Qt::Key_Down, Qt::ControlModifier));
     EXPECT_TRUE(press(Qt::Key_Down, Qt::ControlModifier));
-    EXPECT_TRUE(PlayerViewsRig::waitUntil([&] { return player.volume() == 0.45; }));
+    EXPECT_TRUE(waitUntil([&] { return player.volume() == 0.45; }));
     EXPECT_TRUE(press(Qt::Key_M));
-    EXPECT_TRUE(PlayerViewsRig::waitUntil([&] { return player.volume() == 0.0; }));
+    EXPECT_TRUE(waitUntil([&] { return player.volume() == 0.0; }));
     EXPECT_TRUE(press(Qt::Key_M));
-    EXPECT_TRUE(PlayerViewsRig::waitUntil([&] { return player.volume() == 1.0; }));
+    EXPECT_TRUE(waitUntil([&] { return player.volume() == 1.0; }));
     EXPECT_TRUE(press(Qt::Key_Up, Qt::ControlModifier));
     QCoreApplication::processEvents();
     EXPECT_EQ(player.volume(), 1.0);
 
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return player.likeState() == "notLiked"; }));
+    ASSERT_TRUE(waitUntil([&] { return player.likeState() == "notLiked"; }));
     EXPECT_TRUE(press(Qt::Key_L, Qt::ControlModifier));
-    EXPECT_TRUE(PlayerViewsRig::waitUntil([&] { return liked == QStringList{"a"}; }));
+    EXPECT_TRUE(waitUntil([&] { return liked == QStringList{"a"}; }));
 
     EXPECT_TRUE(press(Qt::Key_Escape));
     EXPECT_EQ(closes.count(), 1);
@@ -455,17 +453,17 @@ TEST(QueueViewModel, RowsFollowThePlayingOrderAndActOnTheirItem)
     EXPECT_TRUE(rowPlaying(2));
 
     queue.playAt(1);
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return currentId(*rig.handler) == "b"; }));
+    ASSERT_TRUE(waitUntil([&] { return currentId(*rig.handler) == "b"; }));
     EXPECT_TRUE(rowPlaying(1));
     EXPECT_FALSE(rowPlaying(0));
 
     // A track queued twice: the close button removes its first occurrence.
     queue.removeAt(2);
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return queue.count() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return queue.count() == 3; }));
     EXPECT_EQ(effectiveIds(*rig.handler), (QStringList{"b", "a", "c"}));
 
     queue.clearQueue();
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return queue.count() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return queue.count() == 0; }));
     EXPECT_EQ(queue.status(), "data");
 }
 
@@ -497,7 +495,7 @@ TEST(LyricsViewModel, EveryStateOfTheLyrics)
         LyricsViewModel view(rig.container());
         EXPECT_EQ(view.status(), "loading");
         rig.lyricsGate->fire();
-        ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return view.status() != "loading"; }));
+        ASSERT_TRUE(waitUntil([&] { return view.status() != "loading"; }));
         EXPECT_EQ(view.status(), c.status);
         EXPECT_EQ(view.plainText(), c.plain);
         EXPECT_EQ(view.lines(), c.lines);
@@ -511,12 +509,12 @@ TEST(LyricsViewModel, ScrollsOncePerNewActiveLineAndBackAfterASeek)
     rig.play({"a"});
     LyricsViewModel view(rig.container());
     QSignalSpy scrolls(&view, &LyricsViewModel::scrollRequested);
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return view.status() == "synced"; }));
+    ASSERT_TRUE(waitUntil([&] { return view.status() == "synced"; }));
     EXPECT_EQ(view.activeIndex(), -1);
 
     const auto moveTo = [&](std::chrono::milliseconds position, int index) {
         rig.engine->setPosition(position);
-        return PlayerViewsRig::waitUntil([&] { return view.activeIndex() == index; });
+        return waitUntil([&] { return view.activeIndex() == index; });
     };
     ASSERT_TRUE(moveTo(1100ms, 0));
     ASSERT_TRUE(moveTo(1500ms, 0));
@@ -546,7 +544,7 @@ TEST(AddToPlaylist, ListsThePlaylistsAndAddsWithAConfirmation)
     AddToPlaylistViewModel sheet(rig.container());
     sheet.setTrack(trackToVariant(PlayerViewsRig::track("t1")));
     QSignalSpy added(&sheet, &AddToPlaylistViewModel::added);
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return sheet.status() == "data"; }));
+    ASSERT_TRUE(waitUntil([&] { return sheet.status() == "data"; }));
     ASSERT_EQ(sheet.playlists().size(), 2);
     const QVariantMap liked = sheet.playlists().at(0).toMap();
     EXPECT_EQ(liked.value("name").toString(), "Titres likés");
@@ -555,7 +553,7 @@ TEST(AddToPlaylist, ListsThePlaylistsAndAddsWithAConfirmation)
 
     // A duplicate is refused by the backend: its reason shows, the sheet stays.
     sheet.addTo("L", "Titres likés");
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return !ownMessages(snackBars).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !ownMessages(snackBars).isEmpty(); }));
     EXPECT_EQ(ownMessages(snackBars), QStringList{"Error: Request failed (HTTP 409)."});
     EXPECT_TRUE(snackBars.snackBars().last().error);
     EXPECT_EQ(added.count(), 0);
@@ -563,12 +561,11 @@ TEST(AddToPlaylist, ListsThePlaylistsAndAddsWithAConfirmation)
     snackBars.clear();
     const int listReads = rig.backend.count("GET", "/api/playlists");
     sheet.addTo("M", "Mix");
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return added.count() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return added.count() == 1; }));
     EXPECT_EQ(ownMessages(snackBars), QStringList{"Added to Mix"});
     EXPECT_EQ(rig.backend.count("POST", "/api/playlists/M/tracks"), 1);
     // The playlists are read again.
-    EXPECT_TRUE(PlayerViewsRig::waitUntil(
-        [&] { return rig.backend.count("GET", "/api/playlists") > listReads; }));
+    EXPECT_TRUE(waitUntil([&] { return rig.backend.count("GET", "/api/playlists") > listReads; }));
 }
 
 TEST(AddToPlaylist, NoPlaylistsAndAnUnreachableBackend)
@@ -577,15 +574,15 @@ TEST(AddToPlaylist, NoPlaylistsAndAnUnreachableBackend)
     SnackBarRecorder snackBars;
     AddToPlaylistViewModel sheet(rig.container());
     sheet.setTrack(trackToVariant(PlayerViewsRig::track("t1")));
-    ASSERT_TRUE(PlayerViewsRig::waitUntil([&] { return sheet.status() == "data"; }));
+    ASSERT_TRUE(waitUntil([&] { return sheet.status() == "data"; }));
     EXPECT_TRUE(sheet.playlists().isEmpty());
 
     QSignalSpy added(&sheet, &AddToPlaylistViewModel::added);
     rig.backend.stop();
     sheet.addTo("M", "Mix");
     // The client tells the listener; nothing is confirmed.
-    ASSERT_TRUE(PlayerViewsRig::waitUntil(
-        [&] { return snackBars.messages().contains("Pas de connexion internet."); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return snackBars.messages().contains("Pas de connexion internet."); }));
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
     EXPECT_TRUE(ownMessages(snackBars).isEmpty());

@@ -34,6 +34,10 @@ Rectangle {
         id: optionsSheet
         TrackOptionsSheet {}
     }
+    Component {
+        id: lyricsView
+        LyricsView {}
+    }
 
     // Swallows clicks and wheel events meant for the page below.
     MouseArea {
@@ -149,7 +153,7 @@ Rectangle {
                     opacity: screen.showLyrics ? 1 : 0
                     visible: opacity > 0
                     Behavior on opacity { NumberAnimation { duration: 300 } }
-                    sourceComponent: LyricsView {}
+                    sourceComponent: lyricsView
                 }
             }
 

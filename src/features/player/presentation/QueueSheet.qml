@@ -115,15 +115,13 @@ AppBottomSheet {
                         viewModel.playAt(index);
                         sheet.close();
                     }
-                    trailing: Component {
-                        AppIconButton {
-                            objectName: "removeFromQueueButton"
-                            implicitWidth: 36
-                            implicitHeight: 36
-                            iconName: "close"
-                            iconSize: 20
-                            onClicked: viewModel.removeAt(row.index)
-                        }
+                    trailing: AppIconButton {
+                        objectName: "removeFromQueueButton"
+                        implicitWidth: 36
+                        implicitHeight: 36
+                        iconName: "close"
+                        iconSize: 20
+                        onClicked: viewModel.removeAt(row.index)
                     }
                 }
             }

@@ -16,7 +16,8 @@ T.ItemDelegate {
     required property var track
     required property bool isPlaying
     property string indexLabel
-    property Component trailing: null
+    // Shown in place of the options button (the queue passes a remove button).
+    property Item trailing: null
 
     implicitWidth: 320
     implicitHeight: 64
@@ -25,18 +26,20 @@ T.ItemDelegate {
     hoverEnabled: true
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
-    Keys.onMenuPressed: if (!tile.trailing) tile.showOptions()
+    Keys.onMenuPressed: if (!tile.trailing) tile.showTrackOptions()
 
-    function showOptions() {
+    function showTrackOptions() {
         const sheet = optionsSheet.createObject(T.Overlay.overlay, { track: tile.track });
         sheet.open();
     }
 
-    onPressAndHold: if (!trailing) showOptions()
+    onPressAndHold: if (!trailing) showTrackOptions()
+    onTrailingChanged: if (trailing) trailing.parent = trailingSlot
+    Component.onCompleted: if (trailing) trailing.parent = trailingSlot
 
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: if (!tile.trailing) tile.showOptions()
+        onTapped: if (!tile.trailing) tile.showTrackOptions()
     }
 
     Component {
@@ -133,17 +136,19 @@ T.ItemDelegate {
             textStyle: AppTypography.bodySmall(Theme.textSecondary)
         }
 
-        Loader {
+        Item {
+            id: trailingSlot
             visible: tile.trailing !== null
             Layout.leftMargin: 8 - 12
-            sourceComponent: tile.trailing
+            implicitWidth: tile.trailing ? tile.trailing.implicitWidth : 0
+            implicitHeight: tile.trailing ? tile.trailing.implicitHeight : 0
         }
 
         AppIconButton {
             objectName: "trackOptionsButton"
             visible: tile.trailing === null
             iconName: "more_vert"
-            onClicked: tile.showOptions()
+            onClicked: tile.showTrackOptions()
         }
     }
 }

@@ -71,14 +71,6 @@ void PlayerViewModel::watchPlayer()
               emit durationChanged();
               emit positionChanged();
           });
-    // Ticks five times a second; unchanged positions (paused, idle) repaint
-    // nothing, and the text changes once a second.
-    watch(positionProvider, [this](const graph::AsyncValue<std::chrono::microseconds> &position) {
-        setPosition(
-            position.value()
-                ? std::chrono::duration_cast<std::chrono::milliseconds>(*position.value()).count()
-                : 0);
-    });
 }
 
 QVariantMap PlayerViewModel::track() const
@@ -125,6 +117,7 @@ void PlayerViewModel::setTrack(std::optional<Track> track)
     const bool sameId = track && track_ && track->id == track_->id;
     track_ = std::move(track);
     emit trackChanged();
+    followPosition(track_.has_value());
     if (sameId)
         return;
     likeSubscription_ = Subscription();
@@ -137,6 +130,29 @@ void PlayerViewModel::setTrack(std::optional<Track> track)
             setLikeState(!liked.hasValue() ? QStringLiteral("loading")
                          : *liked.value()  ? QStringLiteral("liked")
                                            : QStringLiteral("notLiked"));
+        },
+        true);
+}
+
+void PlayerViewModel::followPosition(bool follow)
+{
+    if (follow == positionSubscription_.active())
+        return;
+    if (!follow) {
+        positionSubscription_ = Subscription();
+        setPosition(0);
+        return;
+    }
+    // Ticks five times a second; unchanged positions (paused) repaint
+    // nothing, and the text changes once a second. Without a track nothing
+    // ticks at all.
+    positionSubscription_ = container().listen(
+        positionProvider,
+        [this](const graph::AsyncValue<std::chrono::microseconds> &position) {
+            setPosition(position.value() ? std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               *position.value())
+                                               .count()
+                                         : 0);
         },
         true);
 }

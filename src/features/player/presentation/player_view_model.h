@@ -93,6 +93,7 @@ signals:
 private:
     void watchPlayer();
     void setTrack(std::optional<Track> track);
+    void followPosition(bool follow);
     void setPosition(qint64 positionMs);
     void setLikeState(const QString &state);
     QCoro::Task<> _toggleLike(Track track);
@@ -107,6 +108,7 @@ private:
     QString positionText_ = QStringLiteral("0:00");
     QString likeState_ = QStringLiteral("loading");
     Subscription likeSubscription_;
+    Subscription positionSubscription_;
 };
 
 } // namespace orvo
