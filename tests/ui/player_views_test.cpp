@@ -162,25 +162,34 @@ TEST(QueueSheetView, RowsPlayRemoveAndClear)
     PlayerViewsRig rig;
     rig.play({"a", "b", "c"});
     ViewHost host("Component { id: sheet; QueueSheet {} }\n"
-                  "Component.onCompleted: sheet.createObject(contentItem).open()",
+                  "Component.onCompleted: Qt.callLater(() => sheet.createObject(contentItem).open())",
                   600, 800);
     ASSERT_TRUE(host.waitFor("queueRow2"));
+    // Until the sheet has risen into place.
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *last = host.find("queueRow2");
+        return last && last->mapToScene(QPointF(0, last->height())).y() <= 800;
+    }));
     EXPECT_TRUE(host.find("queueRow0")->property("isPlaying").toBool());
 
-    // Rows with a remove button have no options sheet.
-    const QPointF row = host.find("queueRow2")->mapToScene(QPointF(100, 20));
-    QTest::mouseClick(host.window, Qt::RightButton, {}, row.toPoint());
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(host.find("trackOptionsSheet"));
-
+    QQuickItem *second = host.find("queueRow1");
+    ASSERT_NE(second, nullptr);
     QQuickItem *remove = nullptr;
-    for (QQuickItem *child : host.find("queueRow1")->findChildren<QQuickItem *>())
+    for (QQuickItem *child : second->findChildren<QQuickItem *>())
         if (child->objectName() == "removeFromQueueButton")
             remove = child;
     host.clickAt(remove, 0.5);
     ASSERT_TRUE(waitUntil([&] { return !host.find("queueRow2"); }));
     EXPECT_EQ(rig.handler->queue().value().size(), 2);
 
+    // Rows with a remove button have no options sheet.
+    ASSERT_NE(host.find("queueRow1"), nullptr);
+    const QPointF row = host.find("queueRow1")->mapToScene(QPointF(100, 20));
+    QTest::mouseClick(host.window, Qt::RightButton, {}, row.toPoint());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(host.find("trackOptionsSheet"));
+
+    ASSERT_NE(host.find("queueRow1"), nullptr);
     host.clickAt(host.find("queueRow1"), 0.3);
     ASSERT_TRUE(waitUntil([&] {
         return rig.handler->mediaItem().value() && rig.handler->mediaItem().value()->id == "c";

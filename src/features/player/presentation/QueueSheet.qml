@@ -18,7 +18,7 @@ AppBottomSheet {
     parent: T.Overlay.overlay
     focus: true
     topPadding: 8
-    implicitHeight: (parent ? parent.height : 0) * heightFraction
+    height: (parent ? parent.height : 0) * heightFraction
     onClosed: destroy()
 
     QueueViewModel {

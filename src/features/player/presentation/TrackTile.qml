@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -37,8 +36,10 @@ T.ItemDelegate {
     onTrailingChanged: if (trailing) trailing.parent = trailingSlot
     Component.onCompleted: if (trailing) trailing.parent = trailingSlot
 
+    // Takes the right button for itself: a right click never plays the row.
     TapHandler {
         acceptedButtons: Qt.RightButton
+        gesturePolicy: TapHandler.WithinBounds
         onTapped: if (!tile.trailing) tile.showTrackOptions()
     }
 

@@ -17,7 +17,7 @@ AppBottomSheet {
     parent: T.Overlay.overlay
     focus: true
     topPadding: 12
-    implicitHeight: (parent ? parent.height : 0) * 0.6
+    height: (parent ? parent.height : 0) * 0.6
     background: Item {
         clip: true
         Rectangle {
