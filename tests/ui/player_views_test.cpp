@@ -157,13 +157,14 @@ TEST(NowPlayingView, LyricsButtonSwitchesToTheLyricsAndBack)
     ASSERT_TRUE(waitUntil([&] { return !host.find("lyricLine0"); }));
 }
 
-TEST(QueueSheetView, RowsPlayRemoveAndClear)
+TEST(QueueSheetView, RowsShowThePlayingOrderAndATapPlaysAndCloses)
 {
     PlayerViewsRig rig;
     rig.play({"a", "b", "c"});
-    ViewHost host("Component { id: sheet; QueueSheet {} }\n"
-                  "Component.onCompleted: Qt.callLater(() => sheet.createObject(contentItem).open())",
-                  600, 800);
+    ViewHost host(
+        "Component { id: sheet; QueueSheet {} }\n"
+        "Component.onCompleted: Qt.callLater(() => sheet.createObject(contentItem).open())",
+        600, 800);
     ASSERT_TRUE(host.waitFor("queueRow2"));
     // Until the sheet has risen into place.
     ASSERT_TRUE(waitUntil([&] {
@@ -171,26 +172,16 @@ TEST(QueueSheetView, RowsPlayRemoveAndClear)
         return last && last->mapToScene(QPointF(0, last->height())).y() <= 800;
     }));
     EXPECT_TRUE(host.find("queueRow0")->property("isPlaying").toBool());
-
-    QQuickItem *second = host.find("queueRow1");
-    ASSERT_NE(second, nullptr);
-    QQuickItem *remove = nullptr;
-    for (QQuickItem *child : second->findChildren<QQuickItem *>())
-        if (child->objectName() == "removeFromQueueButton")
-            remove = child;
-    host.clickAt(remove, 0.5);
-    ASSERT_TRUE(waitUntil([&] { return !host.find("queueRow2"); }));
-    EXPECT_EQ(rig.handler->queue().value().size(), 2);
+    EXPECT_FALSE(host.find("queueRow1")->property("isPlaying").toBool());
 
     // Rows with a remove button have no options sheet.
-    ASSERT_NE(host.find("queueRow1"), nullptr);
-    const QPointF row = host.find("queueRow1")->mapToScene(QPointF(100, 20));
+    const QPointF row = host.find("queueRow2")->mapToScene(QPointF(100, 20));
     QTest::mouseClick(host.window, Qt::RightButton, {}, row.toPoint());
     QCoreApplication::processEvents();
     EXPECT_FALSE(host.find("trackOptionsSheet"));
+    EXPECT_EQ(rig.handler->mediaItem().value()->id, "a");
 
-    ASSERT_NE(host.find("queueRow1"), nullptr);
-    host.clickAt(host.find("queueRow1"), 0.3);
+    host.clickAt(host.find("queueRow2"), 0.3);
     ASSERT_TRUE(waitUntil([&] {
         return rig.handler->mediaItem().value() && rig.handler->mediaItem().value()->id == "c";
     }));

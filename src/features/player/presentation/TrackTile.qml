@@ -36,11 +36,11 @@ T.ItemDelegate {
     onTrailingChanged: if (trailing) trailing.parent = trailingSlot
     Component.onCompleted: if (trailing) trailing.parent = trailingSlot
 
-    // Takes the right button for itself: a right click never plays the row.
-    TapHandler {
+    // Takes the right button away from the row, which would play it.
+    MouseArea {
+        anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        gesturePolicy: TapHandler.WithinBounds
-        onTapped: if (!tile.trailing) tile.showTrackOptions()
+        onClicked: if (!tile.trailing) tile.showTrackOptions()
     }
 
     Component {
