@@ -17,6 +17,18 @@ T.Drawer {
     modal: true
     dim: true
 
+    // The sheet slides (its position runs from 0 to 1 and back).
+    enter: Transition {
+        SmoothedAnimation {
+            velocity: 5
+        }
+    }
+    exit: Transition {
+        SmoothedAnimation {
+            velocity: 5
+        }
+    }
+
     background: Item {
         clip: true
         Rectangle {
