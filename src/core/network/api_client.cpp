@@ -7,7 +7,6 @@
 
 #include <QCoro/QCoroNetworkReply>
 #include <QDebug>
-#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QScopedPointer>
@@ -26,24 +25,6 @@ struct ApiClient::Exchange {
 };
 
 namespace {
-
-// Any JSON text, scalars included; std::nullopt when it does not parse.
-std::optional<QJsonValue> decodeJson(const QByteArray &bytes)
-{
-    if (bytes.trimmed().isEmpty())
-        return QJsonValue(QJsonValue::Null);
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson('[' + bytes + ']', &error);
-    if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
-        return std::nullopt;
-    return doc.array().first();
-}
-
-QByteArray encodeJson(const QJsonValue &value)
-{
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
-}
 
 TransportErrorKind kindOf(QNetworkReply::NetworkError error)
 {
@@ -90,12 +71,21 @@ std::shared_ptr<ApiClient> ApiClient::create(QString baseUrl, QString cacheRoot,
 
 ApiClient::ApiClient(QString baseUrl, QString cacheRoot, Timeouts timeouts)
     : baseUrl_(std::move(baseUrl)), timeouts_(timeouts),
-      http_(std::make_unique<QNetworkAccessManager>())
+      http_(std::make_unique<QNetworkAccessManager>()),
+      uncached_(std::make_unique<QNetworkAccessManager>())
 {
     const QString cacheDir = ResponseCache::directoryUnder(cacheRoot);
     if (!cacheDir.isEmpty()) {
         cache_ = new ResponseCache(cacheDir);
         http_->setCache(cache_);
+        // After a sign-out the answers still on their way belong to the old
+        // account: cut them off so that they never refill the store.
+        QObject::connect(cache_, &ResponseCache::cleared, http_.get(), [manager = http_.get()] {
+            for (QNetworkReply *reply : manager->findChildren<QNetworkReply *>()) {
+                if (reply->isRunning())
+                    reply->abort();
+            }
+        });
     }
 }
 
@@ -107,7 +97,7 @@ QString ApiClient::invalidBodyText()
 }
 
 QCoro::Task<QJsonValue> ApiClient::send(QByteArray method, QString path, QVariantMap query,
-                                        std::optional<QJsonValue> body)
+                                        std::optional<OrderedJson> body)
 {
     const auto self = shared_from_this();
     const QUrl url = apiUrl(baseUrl_, path, query);
@@ -122,7 +112,7 @@ QCoro::Task<QJsonValue> ApiClient::send(QByteArray method, QString path, QVarian
 }
 
 QCoro::Task<ApiClient::Exchange> ApiClient::exchange(const QByteArray &method, const QUrl &url,
-                                                     const std::optional<QJsonValue> &body)
+                                                     const std::optional<OrderedJson> &body)
 {
     Exchange result;
     QNetworkRequest request(url);
@@ -139,17 +129,17 @@ QCoro::Task<ApiClient::Exchange> ApiClient::exchange(const QByteArray &method, c
     QByteArray payload;
     if (body) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        payload = encodeJson(*body);
+        payload = body->toJson();
     }
     QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply;
     if (method == "GET")
         reply.reset(http_->get(request));
     else if (method == "POST")
-        reply.reset(http_->post(request, payload));
+        reply.reset(uncached_->post(request, payload));
     else if (method == "PUT")
-        reply.reset(http_->put(request, payload));
+        reply.reset(uncached_->put(request, payload));
     else
-        reply.reset(http_->deleteResource(request));
+        reply.reset(uncached_->deleteResource(request));
     const auto *watchdog = new ReplyWatchdog(reply.get(), timeouts_.connect, timeouts_.receive);
     co_await reply.get();
 
@@ -158,7 +148,7 @@ QCoro::Task<ApiClient::Exchange> ApiClient::exchange(const QByteArray &method, c
     const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
     if (status.isValid()) {
         const int code = status.toInt();
-        const auto decoded = decodeJson(bytes);
+        const auto decoded = JsonReader::parseBody(bytes);
         result.response =
             TransportResponse{code, decoded.value_or(QJsonValue(QString::fromUtf8(bytes)))};
         result.headers = reply->rawHeaderPairs();
@@ -192,7 +182,7 @@ std::optional<QJsonValue> ApiClient::answerFromCache(const QUrl &url, const Exch
     const auto stored = cache_->storedBody(url);
     if (!stored)
         return std::nullopt;
-    const auto decoded = decodeJson(*stored);
+    const auto decoded = JsonReader::parseBody(*stored);
     if (!decoded)
         return std::nullopt;
     if (failure.response)

@@ -2,6 +2,7 @@
 
 #include "core/network/transport_error.h"
 #include "core/utils/json_reader.h"
+#include "core/utils/ordered_json.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonArray>
@@ -62,11 +63,12 @@ public:
     {
         co_return bodyAs<T>(co_await send("GET", std::move(path), std::move(query), std::nullopt));
     }
-    template <typename T = QJsonValue> QCoro::Task<T> post(QString path, QJsonValue body)
+    // Bodies go out in their own key order (see OrderedJson).
+    template <typename T = QJsonValue> QCoro::Task<T> post(QString path, OrderedJson body)
     {
         co_return bodyAs<T>(co_await send("POST", std::move(path), {}, std::move(body)));
     }
-    template <typename T = QJsonValue> QCoro::Task<T> put(QString path, QJsonValue body)
+    template <typename T = QJsonValue> QCoro::Task<T> put(QString path, OrderedJson body)
     {
         co_return bodyAs<T>(co_await send("PUT", std::move(path), {}, std::move(body)));
     }
@@ -86,9 +88,9 @@ private:
 
     struct Exchange;
     QCoro::Task<QJsonValue> send(QByteArray method, QString path, QVariantMap query,
-                                 std::optional<QJsonValue> body);
+                                 std::optional<OrderedJson> body);
     QCoro::Task<Exchange> exchange(const QByteArray &method, const QUrl &url,
-                                   const std::optional<QJsonValue> &body);
+                                   const std::optional<OrderedJson> &body);
     std::optional<QJsonValue> answerFromCache(const QUrl &url, const Exchange &failure);
     [[noreturn]] void fail(const QByteArray &method, const QUrl &url, const Exchange &failure);
 
@@ -98,7 +100,12 @@ private:
     Timeouts timeouts_;
     TokenSource tokenSource_;
     OnUnauthorised onUnauthorised_;
+    // GETs, through the response cache.
     std::unique_ptr<QNetworkAccessManager> http_;
+    // POST, PUT and DELETE: Qt drops the stored answer of an address on any
+    // of them through a caching manager, which would empty the offline copy
+    // of a GET (the history) after every change posted to the same path.
+    std::unique_ptr<QNetworkAccessManager> uncached_;
     ResponseCache *cache_ = nullptr; // owned by http_
 };
 

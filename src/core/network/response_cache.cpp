@@ -1,9 +1,10 @@
 #include "core/network/response_cache.h"
 
+#include "core/network/http_date.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QList>
-#include <QLocale>
 #include <QPointer>
 
 #include <memory>
@@ -32,14 +33,6 @@ std::optional<QByteArray> header(const QNetworkCacheMetaData::RawHeaderList &hea
     return std::nullopt;
 }
 
-QDateTime httpDate(const QByteArray &value)
-{
-    return QLocale::c()
-        .toDateTime(QString::fromLatin1(value).trimmed(),
-                    QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
-        .toUTC();
-}
-
 // The expiry the merged headers give, as Qt computes it when storing:
 // max-age from the Date (or now), else Expires.
 QDateTime expiryOf(const QNetworkCacheMetaData::RawHeaderList &headers)
@@ -49,7 +42,7 @@ QDateTime expiryOf(const QNetworkCacheMetaData::RawHeaderList &headers)
             const QByteArray directive = part.trimmed().toLower();
             if (directive.startsWith("max-age=")) {
                 const auto date = header(headers, "date");
-                QDateTime base = date ? httpDate(*date) : QDateTime();
+                QDateTime base = date ? parseHttpDate(*date) : QDateTime();
                 if (!base.isValid())
                     base = QDateTime::currentDateTimeUtc();
                 return base.addSecs(directive.mid(8).toLongLong());
@@ -57,7 +50,7 @@ QDateTime expiryOf(const QNetworkCacheMetaData::RawHeaderList &headers)
         }
     }
     if (const auto expires = header(headers, "expires"))
-        return httpDate(*expires);
+        return parseHttpDate(*expires);
     return {};
 }
 
@@ -143,7 +136,7 @@ void ResponseCache::refreshHeaders(const QUrl &url,
     meta.setRawHeaders(merged);
     meta.setExpirationDate(expiryOf(merged));
     if (const auto modified = header(merged, "last-modified"))
-        meta.setLastModified(httpDate(*modified));
+        meta.setLastModified(parseHttpDate(*modified));
     // A failed answer refreshes the directives, not the age of the content.
     keepStamp_ = true;
     updateMetaData(meta);
@@ -156,9 +149,12 @@ void ResponseCache::clearDirectory(const QString &directory)
         return;
     const QString wanted = QDir(directory).absolutePath();
     bool cleared = false;
-    for (const auto &cache : liveCaches()) {
+    // A copy: a client whose request is cut short may go away meanwhile.
+    const QList<QPointer<ResponseCache>> caches = liveCaches();
+    for (const auto &cache : caches) {
         if (cache && QDir(cache->cacheDirectory()).absolutePath() == wanted) {
             cache->clear();
+            emit cache->cleared();
             cleared = true;
         }
     }

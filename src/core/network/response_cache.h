@@ -33,7 +33,7 @@ public:
     void refreshHeaders(const QUrl &url, const QList<QNetworkReply::RawHeaderPair> &headers);
 
     // Empties the store in this directory, including the caches of live
-    // clients that use it.
+    // clients that use it; each of those emits cleared().
     static void clearDirectory(const QString &directory);
 
     // The clock that stamps entries (milliseconds since the epoch); tests
@@ -42,6 +42,11 @@ public:
 
     QIODevice *prepare(const QNetworkCacheMetaData &metaData) override;
     void updateMetaData(const QNetworkCacheMetaData &metaData) override;
+
+signals:
+    // The store was emptied by clearDirectory: answers still on their way
+    // belong to what was cleared and must not be stored.
+    void cleared();
 
 private:
     QNetworkCacheMetaData stamped(QNetworkCacheMetaData metaData) const;

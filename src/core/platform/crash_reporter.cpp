@@ -1,13 +1,12 @@
 #include "core/platform/crash_reporter.h"
 
+#include "core/utils/ordered_json.h"
 #include "core/utils/token_redaction.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkReply>
 #include <QSaveFile>
 #include <QSysInfo>
@@ -38,30 +37,31 @@ QString describe(std::exception_ptr error)
 
 // Holds what it uses itself, so that it may outlive the reporter.
 QCoro::Task<> sendReports(std::shared_ptr<QNetworkAccessManager> network, QUrl endpoint,
-                          QStringList paths)
+                          QStringList paths, std::chrono::milliseconds timeout)
 {
-    using namespace std::chrono_literals;
     for (const QString &path : paths) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
         QNetworkRequest request(endpoint);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        request.setTransferTimeout(15000);
         std::unique_ptr<QNetworkReply> reply(network->post(request, file.readAll()));
-        auto finished = qCoro(reply.get()).waitForFinished(20s);
-        co_await finished;
+        const bool finished = co_await qCoro(reply.get()).waitForFinished(timeout);
+        if (!finished)
+            reply->abort();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // Kept for the next run unless the endpoint took it.
-        if (reply->error() != QNetworkReply::NoError)
+        if (!finished || reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
             co_return;
+        file.close();
         QFile::remove(path);
     }
 }
 
 } // namespace
 
-CrashReporter::CrashReporter(QString reportDirectory)
-    : reportDirectory_(std::move(reportDirectory)),
+CrashReporter::CrashReporter(QString reportDirectory, std::chrono::milliseconds uploadTimeout)
+    : reportDirectory_(std::move(reportDirectory)), uploadTimeout_(uploadTimeout),
       network_(std::make_shared<QNetworkAccessManager>())
 {
 }
@@ -96,23 +96,23 @@ QCoro::Task<> CrashReporter::init(std::function<void(CrashReportOptions &)> conf
             else
                 qt_message_output(type, context, message);
         });
-    sendReports(network_, QUrl(options_.dsn), pendingReports());
+    sendReports(network_, QUrl(options_.dsn), pendingReports(), uploadTimeout_);
 }
 
 void CrashReporter::recordCrash(const QString &message)
 {
     if (!enabled())
         return;
-    const QJsonObject report{
-        {QStringLiteral("message"), redactToken(message)},
-        {QStringLiteral("timestamp"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
-        {QStringLiteral("release"), QStringLiteral(ORVO_VERSION)},
-        {QStringLiteral("os"), QSysInfo::prettyProductName()},
-    };
+    const auto report = OrderedJson::object({
+        {"message", redactToken(message)},
+        {"timestamp", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+        {"release", QStringLiteral(ORVO_VERSION)},
+        {"os", QSysInfo::prettyProductName()},
+    });
     QSaveFile file(QDir(reportDirectory_)
                        .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + ".json"));
     if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(report).toJson(QJsonDocument::Compact));
+        file.write(report.toJson());
         file.commit();
     }
 }

@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QString>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -22,7 +23,10 @@ struct CrashReportOptions {
 // recorded or sent.
 class CrashReporter {
 public:
-    explicit CrashReporter(QString reportDirectory);
+    // A report whose upload has not finished within uploadTimeout waits for
+    // the next run.
+    explicit CrashReporter(QString reportDirectory,
+                           std::chrono::milliseconds uploadTimeout = std::chrono::seconds(20));
     ~CrashReporter();
     CrashReporter(const CrashReporter &) = delete;
     CrashReporter &operator=(const CrashReporter &) = delete;
@@ -40,6 +44,7 @@ public:
 
 private:
     QString reportDirectory_;
+    std::chrono::milliseconds uploadTimeout_;
     CrashReportOptions options_;
     std::shared_ptr<QNetworkAccessManager> network_;
     std::terminate_handler previousTerminate_ = nullptr;

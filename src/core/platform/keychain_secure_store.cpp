@@ -2,49 +2,119 @@
 
 #include <QCoro/QCoroSignal>
 #include <QDebug>
-#include <qt6keychain/keychain.h>
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#endif
 
 #include <memory>
 
 namespace orvo {
 
 namespace {
-template <typename J> std::unique_ptr<J> makeJob(const QString &service, const QString &key)
+
+std::unique_ptr<QKeychain::Job> makeJob(const KeychainSecureStore::Job &request)
 {
-    auto job = std::make_unique<J>(service);
+    std::unique_ptr<QKeychain::Job> job;
+    switch (request.operation) {
+    case KeychainSecureStore::Operation::read:
+        job = std::make_unique<QKeychain::ReadPasswordJob>(request.service);
+        break;
+    case KeychainSecureStore::Operation::write: {
+        auto write = std::make_unique<QKeychain::WritePasswordJob>(request.service);
+        write->setTextData(request.value);
+        job = std::move(write);
+        break;
+    }
+    case KeychainSecureStore::Operation::remove:
+        job = std::make_unique<QKeychain::DeletePasswordJob>(request.service);
+        break;
+    }
     job->setAutoDelete(false);
     // Never the plain-text settings file QtKeychain can fall back to.
     job->setInsecureFallback(false);
-    job->setKey(key);
+    job->setKey(request.key);
     return job;
 }
+
+// Whether a keychain service can answer at all. Windows and macOS always
+// have one. Elsewhere QtKeychain reports a missing secret service only as
+// "other error", the same as a real failure, so the session bus is asked
+// once whether a secret service is running or can be started.
+bool keychainServiceExists()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    static const bool exists = [] {
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        const QDBusConnectionInterface *busInterface =
+            bus.isConnected() ? bus.interface() : nullptr;
+        if (!busInterface)
+            return false;
+        const QStringList known = busInterface->registeredServiceNames().value() +
+                                  busInterface->activatableServiceNames().value();
+        for (const char *service : {"org.freedesktop.secrets", "org.kde.kwalletd6",
+                                    "org.kde.kwalletd5", "org.kde.kwalletd"}) {
+            if (known.contains(QLatin1String(service)))
+                return true;
+        }
+        return false;
+    }();
+    return exists;
+#else
+    return true;
+#endif
+}
+
 } // namespace
 
-KeychainSecureStore::KeychainSecureStore(QString service) : service_(std::move(service)) {}
-
-QCoro::Task<KeychainSecureStore::Outcome> KeychainSecureStore::run(QKeychain::Job &job)
+KeychainSecureStore::KeychainSecureStore(QString service, JobRunner runner)
+    : service_(std::move(service)), runner_(std::move(runner))
 {
+}
+
+QString KeychainSecureStore::storedName(const QString &key) const
+{
+    return service_ + QLatin1Char('/') + key;
+}
+
+QCoro::Task<KeychainSecureStore::JobResult> KeychainSecureStore::runQtKeychainJob(Job request)
+{
+    if (!keychainServiceExists())
+        co_return JobResult{QKeychain::NoBackendAvailable,
+                            QStringLiteral("no secret service on the session bus"),
+                            {}};
+    const auto job = makeJob(request);
     // Connected before the start, in case the job finishes at once.
-    auto finished = qCoro(&job, &QKeychain::Job::finished);
-    job.start();
+    auto finished = qCoro(job.get(), &QKeychain::Job::finished);
+    job->start();
     co_await std::move(finished);
-    switch (job.error()) {
+    JobResult result{job->error(), job->errorString(), {}};
+    if (const auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(job.get()))
+        result.value = read->textData();
+    co_return result;
+}
+
+QCoro::Task<KeychainSecureStore::Outcome> KeychainSecureStore::run(Job job, QString *value)
+{
+    const JobResult result = co_await runner_(std::move(job));
+    switch (result.error) {
     case QKeychain::NoError:
+        if (value)
+            *value = result.value;
         co_return Outcome::done;
     case QKeychain::EntryNotFound:
         co_return Outcome::notFound;
     case QKeychain::NoBackendAvailable:
     case QKeychain::NotImplemented:
-    case QKeychain::OtherError:
-        // What QtKeychain reports when no keychain service is reachable.
-        fallBackToMemory(job.errorString());
+        fallBackToMemory(result.errorText);
         co_return Outcome::unavailable;
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
     case QKeychain::CouldNotDeleteEntry:
+    case QKeychain::OtherError:
         break;
     }
-    throw SecureStoreError("Secure store: " + job.errorString().toStdString());
+    throw SecureStoreError("Secure store: " + result.errorText.toStdString());
 }
 
 void KeychainSecureStore::fallBackToMemory(const QString &reason)
@@ -59,10 +129,12 @@ void KeychainSecureStore::fallBackToMemory(const QString &reason)
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
     if (!inMemory_) {
-        auto job = makeJob<QKeychain::ReadPasswordJob>(service_, key);
-        switch (co_await run(*job)) {
+        QString value;
+        Job job{Operation::read, service_, storedName(key), {}};
+        const Outcome outcome = co_await run(std::move(job), &value);
+        switch (outcome) {
         case Outcome::done:
-            co_return job->textData();
+            co_return value;
         case Outcome::notFound:
             co_return std::nullopt;
         case Outcome::unavailable:
@@ -76,9 +148,11 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 QCoro::Task<> KeychainSecureStore::write(QString key, QString value)
 {
     if (!inMemory_) {
-        auto job = makeJob<QKeychain::WritePasswordJob>(service_, key);
-        job->setTextData(value);
-        if (co_await run(*job) != Outcome::unavailable)
+        // The job is a named local: GCC 12 miscompiled the co_await of a
+        // braced temporary inside the condition.
+        Job job{Operation::write, service_, storedName(key), value};
+        const Outcome outcome = co_await run(std::move(job));
+        if (outcome != Outcome::unavailable)
             co_return;
     }
     memory_.insert(key, value);
@@ -87,8 +161,9 @@ QCoro::Task<> KeychainSecureStore::write(QString key, QString value)
 QCoro::Task<> KeychainSecureStore::remove(QString key)
 {
     if (!inMemory_) {
-        auto job = makeJob<QKeychain::DeletePasswordJob>(service_, key);
-        if (co_await run(*job) != Outcome::unavailable)
+        Job job{Operation::remove, service_, storedName(key), {}};
+        const Outcome outcome = co_await run(std::move(job));
+        if (outcome != Outcome::unavailable)
             co_return;
     }
     memory_.remove(key);

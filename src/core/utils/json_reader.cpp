@@ -50,6 +50,18 @@ std::optional<QString> JsonReader::text(Keys keys) const
     return textOf(found->second);
 }
 
+QString JsonReader::requiredText(Keys keys) const
+{
+    const auto found = find(keys);
+    const QString value = found ? textOf(found->second) : QString();
+    if (value.isEmpty()) {
+        const char *key = keys.size() > 0 ? *keys.begin() : "value";
+        fail(key, found ? found->second : object_.value(QLatin1StringView(key)),
+             "a non-empty value");
+    }
+    return value;
+}
+
 std::optional<double> JsonReader::number(Keys keys) const
 {
     const auto found = find(keys);
@@ -95,6 +107,21 @@ std::optional<QJsonArray> JsonReader::list(Keys keys) const
     if (!found->second.isArray())
         fail(found->first, found->second, "a list");
     return found->second.toArray();
+}
+
+std::optional<QJsonValue> JsonReader::parseBody(const QByteArray &bytes)
+{
+    QByteArrayView text(bytes);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    if (text.trimmed().isEmpty())
+        return QJsonValue(QJsonValue::Null);
+    // Wrapped in a list so that a bare scalar parses too.
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + text.toByteArray() + ']', &error);
+    if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
+        return std::nullopt;
+    return doc.array().first();
 }
 
 QString JsonReader::textOf(const QJsonValue &value)

@@ -12,7 +12,8 @@
 namespace orvo {
 
 // A JSON value of the wrong type where a mapping expects a string, a number,
-// an object or a list. Missing keys are never an error: they take defaults.
+// an object or a list. Missing keys take defaults, except for the few values
+// a record cannot do without (see JsonReader::requiredText).
 class JsonTypeError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -34,6 +35,10 @@ public:
     std::optional<QString> string(Keys keys) const;
     // Any JSON value in its text form: a number becomes its decimal digits.
     std::optional<QString> text(Keys keys) const;
+    // The text of a value the record cannot do without (an id): absent, null
+    // or empty throws JsonTypeError, so list reads skip the record like any
+    // other bad element.
+    QString requiredText(Keys keys) const;
     std::optional<double> number(Keys keys) const;
     // A number truncated towards zero.
     std::optional<qint64> integer(Keys keys) const;
@@ -42,6 +47,10 @@ public:
 
     const QJsonObject &json() const { return object_; }
 
+    // Any JSON text, scalars included, as sent in an HTTP body: a leading
+    // UTF-8 byte-order mark is skipped and an empty body is null.
+    // std::nullopt when the text is not JSON.
+    static std::optional<QJsonValue> parseBody(const QByteArray &bytes);
     // The text form of one value (null gives an empty string).
     static QString textOf(const QJsonValue &value);
     // A list, or JsonTypeError when the value is not a list.

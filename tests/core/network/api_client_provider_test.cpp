@@ -6,6 +6,7 @@
 #include "database/database_connection.h"
 #include "features/auth/domain/auth_state_provider.h"
 #include "support/fake_secure_store.h"
+#include "support/log_capture.h"
 #include "support/scripted_http_server.h"
 #include "support/snack_bar_recorder.h"
 
@@ -24,12 +25,6 @@ namespace {
 
 const QString kToken = "tok-7f3a9c-secret";
 const QString kPassword = "hunter2-pass";
-
-QStringList capturedLog;
-void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    capturedLog.append(message);
-}
 
 // The real graph around a scripted backend: preferences pointing at it, a
 // fake keychain, a temporary application directory, an in-memory database.
@@ -86,8 +81,7 @@ TEST_F(SignedInGraphTest, ClientSendsTheSignedInTokenAndA401SignsOut)
 
 TEST_F(SignedInGraphTest, NoTokenOrPasswordEverReachesTheLog)
 {
-    capturedLog.clear();
-    const auto previous = qInstallMessageHandler(captureLog);
+    const LogCapture log;
     signIn();
     server_.route("GET", "/api/history", ScriptedResponse::json(500, QJsonObject{{"echo", "x"}}));
     server_.route("GET", "/api/playlists", ScriptedResponse::json(401, QJsonObject{}));
@@ -106,10 +100,8 @@ TEST_F(SignedInGraphTest, NoTokenOrPasswordEverReachesTheLog)
                   ScriptedResponse::json(401, QJsonObject{{"error", "bad"}}));
     EXPECT_FALSE(
         runTask(graph_->readNotifier(authStateProvider)->login("ana", "wrong-" + kPassword)));
-    qInstallMessageHandler(previous);
-
-    ASSERT_FALSE(capturedLog.isEmpty());
-    for (const QString &line : capturedLog + errorTexts + snacks_.messages()) {
+    ASSERT_FALSE(log.lines().isEmpty());
+    for (const QString &line : log.lines() + errorTexts + snacks_.messages()) {
         EXPECT_FALSE(line.contains(kToken)) << line.toStdString();
         EXPECT_FALSE(line.contains(kPassword)) << line.toStdString();
     }

@@ -2,6 +2,7 @@
 #include "core/async/async_event.h"
 #include "core/async/run_task.h"
 #include "core/network/api_client.h"
+#include "core/network/response_cache.h"
 #include "support/scripted_http_server.h"
 #include "support/snack_bar_recorder.h"
 
@@ -103,6 +104,9 @@ TEST_F(ApiClientTest, MethodsBodiesAndQueries)
     EXPECT_EQ(runTask(client->post<QJsonObject>("/api/playlists", QJsonObject{{"name", "Mix"}})),
               (QJsonObject{{"id", "p1"}}));
     EXPECT_EQ(server_.requests().last().json(), QJsonValue(QJsonObject{{"name", "Mix"}}));
+    runTask(client->post("/api/playlists",
+                         OrderedJson::object({{"name", "Mix"}, {"description", "x"}})));
+    EXPECT_EQ(server_.requests().last().body, R"({"name":"Mix","description":"x"})");
     runTask(client->put("/api/playlists/p1", QJsonArray{"a", "b"}));
     EXPECT_EQ(server_.requests().last().json(), QJsonValue(QJsonArray{"a", "b"}));
     EXPECT_TRUE(runTask(client->del("/api/playlists/p1")).isNull());
@@ -320,4 +324,69 @@ TEST_F(ApiClientTest, EmptyDirectoryMeansNoCache)
     runTask(client->get("/api/search"));
     runTask(client->get("/api/search"));
     EXPECT_EQ(server_.count("GET", "/api/search"), 2);
+}
+
+TEST_F(ApiClientTest, ChangesLeaveTheStoredAnswerOfTheSameAddress)
+{
+    server_.route("GET", "/api/history", stale());
+    for (const QByteArray method : {"POST", "PUT", "DELETE"})
+        server_.route(method, "/api/history", ScriptedResponse::json(200, QJsonObject{}));
+    auto client = cachedClient();
+    runTask(client->get("/api/history"));
+    runTask(client->post("/api/history", QJsonObject{{"track_id", "t"}}));
+    runTask(client->put("/api/history", QJsonObject{{"track_id", "t"}}));
+    runTask(client->del("/api/history"));
+    // Offline afterwards: the listening history is still there.
+    server_.stop();
+    EXPECT_EQ(runTask(client->get("/api/history")), QJsonValue(kBody));
+    EXPECT_TRUE(snacks_.messages().isEmpty());
+}
+
+TEST_F(ApiClientTest, EmptyBodiesAndByteOrderMarksOfSuccessfulAnswers)
+{
+    const struct {
+        const char *name;
+        QByteArray method;
+        ScriptedResponse answer;
+        QJsonValue body;
+    } cases[] = {
+        {"204 to a DELETE", "DELETE", ScriptedResponse::text(204, {}), QJsonValue::Null},
+        {"204 to a PUT", "PUT", ScriptedResponse::text(204, {}, "application/json"),
+         QJsonValue::Null},
+        {"200 without a body", "POST", ScriptedResponse::text(200, {}, "application/json"),
+         QJsonValue::Null},
+        {"200 with only white space", "POST", ScriptedResponse::text(200, "\r\n"),
+         QJsonValue::Null},
+        {"byte-order mark before an object", "GET",
+         ScriptedResponse::text(200, "\xEF\xBB\xBF{\"items\":[1,2]}", "application/json"), kBody},
+        {"byte-order mark alone", "POST", ScriptedResponse::text(201, "\xEF\xBB\xBF"),
+         QJsonValue::Null},
+    };
+    auto client = cachedClient();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.route(c.method, "/api/change", c.answer);
+        QCoro::Task<QJsonValue> request = c.method == "GET"    ? client->get("/api/change")
+                                          : c.method == "POST" ? client->post("/api/change", {})
+                                          : c.method == "PUT"  ? client->put("/api/change", {})
+                                                               : client->del("/api/change");
+        EXPECT_EQ(runTask(std::move(request)), c.body);
+    }
+    EXPECT_TRUE(snacks_.messages().isEmpty());
+}
+
+TEST_F(ApiClientTest, AnswersInFlightWhenTheStoreIsClearedAreDropped)
+{
+    auto client = cachedClient();
+    // The sign-out happens while the server is still answering.
+    server_.route("GET", "/api/playlists", [this](const orvo::testing::RecordedRequest &) {
+        ResponseCache::clearDirectory(ResponseCache::directoryUnder(appDir_.path()));
+        return cacheable("max-age=600");
+    });
+    EXPECT_EQ(failure(client->get("/api/playlists")).kind(), TransportErrorKind::cancelled);
+
+    // Nothing of the old account's answer was stored: the next read asks.
+    server_.route("GET", "/api/playlists", cacheable("max-age=600", QJsonArray{}));
+    EXPECT_EQ(runTask(client->get("/api/playlists")), QJsonValue(QJsonArray{}));
+    EXPECT_EQ(server_.count("GET", "/api/playlists"), 2);
 }

@@ -1,3 +1,4 @@
+#include "core/async/async.h"
 #include "core/async/run_task.h"
 #include "core/network/response_cache.h"
 #include "core/platform/secure_store_provider.h"
@@ -85,8 +86,8 @@ TEST_F(AuthTest, LoginSucceedsOnlyFor200WithAStringToken)
         EXPECT_EQ(runTask(repo.login("ana", "pw d")), c.ok);
         EXPECT_EQ(store_->values.contains("jwt_token"), c.ok);
     }
-    const auto body = server_.requests().last().json().toObject();
-    EXPECT_EQ(body, (QJsonObject{{"username", "ana"}, {"password", "pw d"}}));
+    // The body's keys in the documented order, not Qt's sorted one.
+    EXPECT_EQ(server_.requests().last().body, R"({"username":"ana","password":"pw d"})");
     EXPECT_EQ(server_.requests().last().header("content-type"), "application/json");
     EXPECT_FALSE(server_.requests().last().hasHeader("authorization"));
 }
@@ -221,4 +222,73 @@ TEST_F(AuthTest, LogoutPassesStoreErrorsAndKeepsTheFlag)
     store_->failWith = "denied";
     EXPECT_THROW(runTask(graph->readNotifier(authStateProvider)->logout()), SecureStoreError);
     EXPECT_TRUE(graph->read(authStateProvider));
+}
+
+namespace {
+
+// A store whose removal of one key fails while `failing` is set, and that
+// logs what was done to it.
+class FlakySecureStore : public FakeSecureStore {
+public:
+    QCoro::Task<> remove(QString key) override
+    {
+        if (failing && key == failKey) {
+            co_await delay(std::chrono::milliseconds(0));
+            throw SecureStoreError("locked");
+        }
+        co_await FakeSecureStore::remove(key);
+        log.append("remove " + key);
+    }
+    QCoro::Task<> write(QString key, QString value) override
+    {
+        co_await FakeSecureStore::write(key, value);
+        log.append("write " + key);
+    }
+
+    QString failKey;
+    bool failing = false;
+    QStringList log;
+};
+
+} // namespace
+
+TEST_F(AuthTest, CleanupStepsThatFailAreFinishedAtTheNextStartBeforeASignIn)
+{
+    auto flaky = std::make_shared<FlakySecureStore>();
+    flaky->values = {{"jwt_token", "tok"}, {"spotify_access_token", "sp"}};
+    flaky->failKey = "spotify_access_token";
+    flaky->failing = true;
+    const auto database = std::make_shared<AppDatabase>(DatabaseConnection::inMemory());
+    runTask(database->playlistDao().createPlaylist(PlaylistsCompanion::insert("p1", "Mine")));
+    const auto graphOver = [&] {
+        return std::make_unique<graph::ProviderContainer>(std::vector<graph::Override>{
+            graph::overrideWithValue(sharedPreferencesProvider, prefs_),
+            graph::overrideWithValue<std::shared_ptr<SecureStore>>(secureStoreProvider, flaky),
+            graph::overrideWithValue(appDirProvider, appDir_.path()),
+            graph::overrideWithValue(appDatabaseProvider, database)});
+    };
+    {
+        auto graph = graphOver();
+        ASSERT_TRUE(waitUntil([&] { return graph->read(authStateProvider); }));
+        // The sign-out itself completes; the Spotify token could not go.
+        runTask(graph->readNotifier(authStateProvider)->logout());
+        EXPECT_FALSE(graph->read(authStateProvider));
+        EXPECT_EQ(flaky->values.keys(), QStringList{"spotify_access_token"});
+        EXPECT_TRUE(runTask(database->playlistDao().getAllPlaylists()).isEmpty());
+    }
+
+    // The next start: the keychain answers again, and the next person signs
+    // in at once.
+    flaky->failing = false;
+    flaky->log.clear();
+    server_.route("POST", kLogin, tokenAnswer(200, "tok-2"));
+    auto graph = graphOver();
+    EXPECT_TRUE(runTask(graph->readNotifier(authStateProvider)->login("bea", "pw")));
+    EXPECT_EQ(flaky->log, (QStringList{"remove spotify_access_token", "write jwt_token"}));
+
+    // Finished steps are not run again.
+    flaky->log.clear();
+    auto later = graphOver();
+    ASSERT_TRUE(waitUntil([&] { return later->read(authStateProvider); }));
+    EXPECT_TRUE(flaky->log.isEmpty());
 }

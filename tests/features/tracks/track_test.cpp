@@ -116,7 +116,8 @@ TEST(TrackFromQobuz, Mappings)
              }},
         },
         &Track::fromQobuz);
-    expectTypeErrors({R"({"id": 1, "performer": "P"})", R"({"id": 1, "duration": "245"})",
+    expectTypeErrors({R"({"title": "No id"})", R"({"id": null})", R"({"id": ""})",
+                      R"({"id": 1, "performer": "P"})", R"({"id": 1, "duration": "245"})",
                       R"({"id": 1, "album": {"image": {"large": 3}}})"},
                      &Track::fromQobuz);
 }
@@ -149,7 +150,8 @@ TEST(TrackFromDeezer, Mappings)
              }},
         },
         &Track::fromDeezer);
-    expectTypeErrors({R"({"id": 1, "artist": {"name": 5}})", R"({"id": 1, "album": []})"},
+    expectTypeErrors({R"({"title": "No id"})", R"({"id": null})", R"({"id": ""})",
+                      R"({"id": 1, "artist": {"name": 5}})", R"({"id": 1, "album": []})"},
                      &Track::fromDeezer);
 }
 

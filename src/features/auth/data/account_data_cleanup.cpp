@@ -10,6 +10,50 @@
 
 namespace orvo {
 
+namespace {
+
+const QString kResponseCacheStep = QStringLiteral("response_cache");
+const QString kSpotifyTokenStep = QStringLiteral("spotify_token");
+const QString kLocalPlaylistsStep = QStringLiteral("local_playlists");
+
+void remember(const AccountDataCleanup &cleanup, const QStringList &steps)
+{
+    if (!cleanup.preferences)
+        return;
+    if (steps.isEmpty())
+        cleanup.preferences->remove(AccountDataCleanup::kPendingKey);
+    else
+        cleanup.preferences->setValue(AccountDataCleanup::kPendingKey, steps);
+    cleanup.preferences->sync();
+}
+
+// Runs the given steps and returns those that failed.
+QCoro::Task<QStringList> runSteps(AccountDataCleanup cleanup, QStringList steps)
+{
+    QStringList failed;
+    if (steps.contains(kResponseCacheStep))
+        ResponseCache::clearDirectory(cleanup.responseCacheDir);
+    if (steps.contains(kSpotifyTokenStep) && cleanup.secureStore) {
+        try {
+            co_await cleanup.secureStore->remove(AccountDataCleanup::kSpotifyTokenKey);
+        } catch (const std::exception &error) {
+            qWarning() << "[Auth] Could not remove the Spotify token:" << error.what();
+            failed.append(kSpotifyTokenStep);
+        }
+    }
+    if (steps.contains(kLocalPlaylistsStep) && cleanup.clearLocalPlaylists) {
+        try {
+            co_await cleanup.clearLocalPlaylists();
+        } catch (const std::exception &error) {
+            qWarning() << "[Auth] Could not clear the local playlists:" << error.what();
+            failed.append(kLocalPlaylistsStep);
+        }
+    }
+    co_return failed;
+}
+
+} // namespace
+
 AccountDataCleanup AccountDataCleanup::fromGraph(graph::Ref &ref)
 {
     AccountDataCleanup cleanup;
@@ -31,26 +75,35 @@ AccountDataCleanup AccountDataCleanup::fromGraph(graph::Ref &ref)
     } catch (const std::exception &error) {
         qWarning() << "[Auth] No local playlists to clear:" << error.what();
     }
+    try {
+        cleanup.preferences = ref.read(sharedPreferencesProvider);
+    } catch (const std::exception &error) {
+        qWarning() << "[Auth] No preferences to remember unfinished steps in:" << error.what();
+    }
     return cleanup;
+}
+
+bool hasPendingAccountData(const QSettings &preferences)
+{
+    return !preferences.value(AccountDataCleanup::kPendingKey).toStringList().isEmpty();
 }
 
 QCoro::Task<> clearAccountData(AccountDataCleanup cleanup)
 {
-    ResponseCache::clearDirectory(cleanup.responseCacheDir);
-    if (cleanup.secureStore) {
-        try {
-            co_await cleanup.secureStore->remove(AccountDataCleanup::kSpotifyTokenKey);
-        } catch (const std::exception &error) {
-            qWarning() << "[Auth] Could not remove the Spotify token:" << error.what();
-        }
-    }
-    if (cleanup.clearLocalPlaylists) {
-        try {
-            co_await cleanup.clearLocalPlaylists();
-        } catch (const std::exception &error) {
-            qWarning() << "[Auth] Could not clear the local playlists:" << error.what();
-        }
-    }
+    const QStringList all = {kResponseCacheStep, kSpotifyTokenStep, kLocalPlaylistsStep};
+    // Remembered first: a run that ends half-way retries everything.
+    remember(cleanup, all);
+    remember(cleanup, co_await runSteps(cleanup, all));
+}
+
+QCoro::Task<> retryPendingAccountData(AccountDataCleanup cleanup)
+{
+    if (!cleanup.preferences || !hasPendingAccountData(*cleanup.preferences))
+        co_return;
+    const QStringList pending =
+        cleanup.preferences->value(AccountDataCleanup::kPendingKey).toStringList();
+    qInfo().noquote() << "[Auth] Finishing an earlier sign-out:" << pending.join(", ");
+    remember(cleanup, co_await runSteps(cleanup, pending));
 }
 
 } // namespace orvo

@@ -1,10 +1,11 @@
 #include "features/auth/data/auth_repository.h"
 
 #include "core/network/api_url.h"
+#include "core/utils/json_reader.h"
+#include "core/utils/ordered_json.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QDebug>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -28,11 +29,10 @@ AuthRepository::postCredentials(QString path, const QString &username, const QSt
 {
     QNetworkRequest request(apiUrl(baseUrl_, path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    const QJsonObject body{{QStringLiteral("username"), username},
-                           {QStringLiteral("password"), password}};
+    const auto body = OrderedJson::object({{"username", username}, {"password", password}});
     // Deleted later: the reply is still inside its finished signal here.
     QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(
-        http_->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        http_->post(request, body.toJson()));
     co_await reply.get();
     Answer answer;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -49,8 +49,10 @@ QCoro::Task<bool> AuthRepository::login(QString username, QString password)
             co_await postCredentials(QStringLiteral("/api/auth/login"), username, password);
         if (answer.status != 200)
             co_return false;
-        const QJsonValue token =
-            QJsonDocument::fromJson(answer.body).object().value(QStringLiteral("token"));
+        const QJsonValue token = JsonReader::parseBody(answer.body)
+                                     .value_or(QJsonValue())
+                                     .toObject()
+                                     .value(QStringLiteral("token"));
         if (!token.isString()) {
             qWarning() << "[AuthRepository] login answered without a token";
             co_return false;

@@ -5,11 +5,19 @@
 namespace orvo {
 
 AuthNotifier::AuthNotifier(std::shared_ptr<AuthRepository> repository,
-                           ClearAccountData clearAccountData)
+                           ClearAccountData clearAccountData,
+                           FinishEarlierSignOut finishEarlierSignOut)
     : StateNotifier(false), repository_(std::move(repository)),
-      clearAccountData_(std::move(clearAccountData))
+      clearAccountData_(std::move(clearAccountData)),
+      finishEarlierSignOut_(std::move(finishEarlierSignOut))
 {
     _checkInitialStatus();
+}
+
+QCoro::Task<> AuthNotifier::passGate(std::shared_ptr<StartGate> gate)
+{
+    while (!gate->open)
+        co_await gate->opened;
 }
 
 AuthNotifier::~AuthNotifier() = default;
@@ -18,6 +26,17 @@ QCoro::Task<> AuthNotifier::_checkInitialStatus()
 {
     const std::weak_ptr<bool> alive = alive_;
     const auto repository = repository_;
+    const auto gate = gate_;
+    if (finishEarlierSignOut_) {
+        const auto finish = finishEarlierSignOut_;
+        try {
+            co_await finish();
+        } catch (const std::exception &error) {
+            qWarning() << "[AuthNotifier] Could not finish an earlier sign-out:" << error.what();
+        }
+    }
+    gate->open = true;
+    gate->opened.fire();
     try {
         const auto token = co_await repository->getToken();
         if (!alive.expired())
@@ -32,6 +51,7 @@ QCoro::Task<bool> AuthNotifier::login(QString username, QString password)
 {
     const std::weak_ptr<bool> alive = alive_;
     const auto repository = repository_;
+    co_await passGate(gate_);
     const bool ok = co_await repository->login(std::move(username), std::move(password));
     if (ok && !alive.expired())
         setState(true);
@@ -42,6 +62,7 @@ QCoro::Task<RegistrationResult> AuthNotifier::registerAccount(QString username, 
 {
     const std::weak_ptr<bool> alive = alive_;
     const auto repository = repository_;
+    co_await passGate(gate_);
     const auto result =
         co_await repository->registerAccount(std::move(username), std::move(password));
     if (result == RegistrationResult::signedIn && !alive.expired())

@@ -79,7 +79,7 @@ Track Track::fromQobuz(const QJsonObject &json)
     const auto ownImage = r.object({"image"});
 
     Track t;
-    t.id = QStringLiteral("qobuz_") + r.text({"id"}).value_or(QString());
+    t.id = QStringLiteral("qobuz_") + r.requiredText({"id"});
     t.title = r.string({"title"}).value_or(kUnknownTrack);
     t.artistId = performer ? performer->text({"id"}).value_or(QString()) : QString();
     t.artistName =
@@ -104,7 +104,7 @@ Track Track::fromDeezer(const QJsonObject &json)
     const auto album = r.object({"album"});
 
     Track t;
-    t.id = QStringLiteral("deezer_") + r.text({"id"}).value_or(QString());
+    t.id = QStringLiteral("deezer_") + r.requiredText({"id"});
     t.title = r.string({"title"}).value_or(kUnknownTrack);
     t.artistId = artist ? artist->text({"id"}).value_or(QString()) : QString();
     t.artistName = (artist ? artist->string({"name"}) : std::nullopt).value_or(kUnknownArtist);

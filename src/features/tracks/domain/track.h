@@ -28,9 +28,12 @@ struct Track {
     QStringList genres;
 
     static Track fromJson(const QJsonObject &json);
-    // Ids get the "qobuz_" prefix (the artist id does not).
+    // Ids get the "qobuz_" prefix (the artist id does not). A record without
+    // an id throws JsonTypeError: a bare prefix would make every such record
+    // the same cached track.
     static Track fromQobuz(const QJsonObject &json);
     // The track id gets the "deezer_" prefix; artist and album ids do not.
+    // A record without an id throws JsonTypeError, as for Qobuz.
     static Track fromDeezer(const QJsonObject &json);
     // The key-value form of a cached-tracks row (camel-case keys; snake case
     // is accepted first).
