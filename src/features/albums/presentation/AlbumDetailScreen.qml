@@ -1,4 +1,5 @@
-pragma ComponentBehavior: Bound
+// Not Bound: the list's header, footer and row components are made by the
+// list outside the context they are declared in.
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts

@@ -25,6 +25,18 @@ AppBottomSheet {
     }
 
     topPadding: 16
+    implicitHeight: entries.implicitHeight + topPadding + bottomPadding
+    // The drawer moves by its position; without a transition it stays hidden.
+    enter: Transition {
+        SmoothedAnimation {
+            velocity: 5
+        }
+    }
+    exit: Transition {
+        SmoothedAnimation {
+            velocity: 5
+        }
+    }
     focus: true
 
     background: Item {
@@ -38,6 +50,8 @@ AppBottomSheet {
     }
 
     ColumnLayout {
+        id: entries
+        width: sheet.availableWidth
         spacing: 0
 
         RowLayout {
