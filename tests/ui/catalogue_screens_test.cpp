@@ -6,8 +6,6 @@
 #include "features/search/domain/search_providers.h"
 #include "features/tracks/data/track_repository_provider.h"
 #include "support/catalogue_rig.h"
-#include "support/fake_audio_engine.h"
-#include "support/recording_taskbar_buttons.h"
 #include "ui/ui_harness.h"
 
 #include <QJsonArray>
@@ -71,14 +69,13 @@ QCoro::Task<std::optional<Track>> giveTrack(std::optional<Track> track)
     co_return track;
 }
 
-// A real player over the fake engine, and catalogue lookups from tables.
+// Catalogue lookups from tables; the harness plays through the fake engine.
 struct CatalogueScreens {
     explicit CatalogueScreens(QString location)
     {
         options.initialLocation = std::move(location);
         options.signedIn = true;
         options.overrides = {
-            graph::overrideWithValue(audioHandlerProvider, handler),
             graph::overrideWith(albumDetailProvider,
                                 [this](graph::Ref, QString id) {
                                     return giveAlbum(albums.contains(id)
@@ -100,15 +97,20 @@ struct CatalogueScreens {
         };
     }
 
-    std::optional<MediaItem> current() { return handler->mediaItem().value(); }
-
-    std::shared_ptr<OrvoAudioHandler> handler = std::make_shared<OrvoAudioHandler>(
-        std::make_unique<FakeAudioEngine>(), std::make_shared<RecordingTaskbarButtons>());
     QHash<QString, Album> albums;
     QHash<QString, Artist> artists;
     QHash<QString, Track> tracks;
     UiOptions options;
 };
+
+std::shared_ptr<OrvoAudioHandler> handlerOf(UiHarness &ui)
+{
+    return ui.container().read(audioHandlerProvider);
+}
+std::optional<MediaItem> currentOf(UiHarness &ui)
+{
+    return handlerOf(ui)->mediaItem().value();
+}
 
 Album album(const QString &id, std::optional<QString> artistId, int trackCount)
 {
@@ -280,10 +282,10 @@ TEST(AlbumScreen, TappingTheThirdTrackPlaysTheAlbumFromThere)
     ASSERT_TRUE(ui.waitForText("Album • 1997"));
 
     ui.click("albumTrack_2");
-    ASSERT_TRUE(waitUntil([&] { return screens.current().has_value(); }));
-    EXPECT_EQ(screens.current()->id, "x_t2");
-    EXPECT_EQ(screens.handler->queue().value().size(), 4);
-    EXPECT_EQ(screens.handler->currentIndex(), 2);
+    ASSERT_TRUE(waitUntil([&] { return currentOf(ui).has_value(); }));
+    EXPECT_EQ(currentOf(ui)->id, "x_t2");
+    EXPECT_EQ(handlerOf(ui)->queue().value().size(), 4);
+    EXPECT_EQ(handlerOf(ui)->currentIndex(), 2);
 }
 
 TEST(AlbumScreen, ArtistRowOpensTheArtistOnlyWhenTheAlbumNamesOne)
@@ -311,8 +313,8 @@ TEST(AlbumScreen, ShuffleTurnsShuffleOnForThePlayerAndTheControls)
     screens.albums.insert("x", album("x", QString(), 3));
     UiHarness ui(screens.options);
     ui.click("albumShuffleButton");
-    ASSERT_TRUE(waitUntil([&] { return screens.current().has_value(); }));
-    EXPECT_TRUE(screens.handler->shuffleEnabled());
+    ASSERT_TRUE(waitUntil([&] { return currentOf(ui).has_value(); }));
+    EXPECT_TRUE(handlerOf(ui)->shuffleEnabled());
     EXPECT_TRUE(ui.container().read(shuffleModeProvider));
 }
 
@@ -394,12 +396,12 @@ TEST(TrackScreen, QueueButtonSaysAddedOnceTheTrackIsQueued)
     QObject::connect(SnackBarHelper::scaffoldMessengerKey(), &SnackBarHelper::snackBarRequested,
                      ui.window, [&](const SnackBar &snackBar) {
                          if (snackBar.text == "Added to queue")
-                             queuedWhenConfirmed = screens.handler->queue().value().size();
+                             queuedWhenConfirmed = handlerOf(ui)->queue().value().size();
                      });
     ui.click("trackQueueButton");
     ASSERT_TRUE(waitUntil([&] { return queuedWhenConfirmed.has_value(); }));
     EXPECT_EQ(*queuedWhenConfirmed, 1);
-    EXPECT_EQ(screens.handler->queue().value().first().id, "t1");
+    EXPECT_EQ(handlerOf(ui)->queue().value().first().id, "t1");
 
     // Neither an empty artist id nor a missing album id leads anywhere.
     ui.click("trackArtistLink");

@@ -130,28 +130,16 @@ Rectangle {
             }
         }
 
-        delegate: CatalogueRow {
-            id: trackRow
-
+        delegate: TrackTile {
             required property int index
-            required title
-            required property string artistName
-            required property string coverUrl
             required property int number
 
             objectName: "albumTrack_" + index
             width: ListView.view.width
             focus: ListView.isCurrentItem
-            subtitle: trackRow.artistName
+            indexLabel: String(number)
+            isPlaying: false
             onClicked: viewModel.playFrom(index)
-
-            AppImage {
-                anchors.fill: parent
-                imageUrl: trackRow.coverUrl
-                imageWidth: 48
-                imageHeight: 48
-                radius: 8
-            }
         }
 
         footer: Item {

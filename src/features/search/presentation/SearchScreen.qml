@@ -11,6 +11,9 @@ Rectangle {
 
     color: Theme.background
 
+    // Opened from the navigation bar or a shortcut: ready to type.
+    Component.onCompleted: field.forceActiveFocus()
+
     SearchViewModel {
         id: viewModel
     }
@@ -204,20 +207,12 @@ Rectangle {
                 }
                 Component {
                     id: trackRow
-                    CatalogueRow {
+                    TrackTile {
                         objectName: "trackRow_" + row.itemId
                         focus: true
-                        title: row.title
-                        subtitle: row.artistName
+                        track: row.track
+                        isPlaying: false
                         onClicked: viewModel.playTrack(row.index)
-
-                        AppImage {
-                            anchors.fill: parent
-                            imageUrl: row.imageUrl
-                            imageWidth: 48
-                            imageHeight: 48
-                            radius: 8
-                        }
                     }
                 }
                 Component {

@@ -1,6 +1,6 @@
 #include "features/search/presentation/search_results_model.h"
 
-#include "features/tracks/presentation/track_list_model.h"
+#include "features/player/presentation/track_variant.h"
 
 namespace orvo {
 
@@ -66,7 +66,7 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
         case ImageUrlRole:
             return track.coverUrl.value_or(QString());
         case TrackRole:
-            return TrackListModel::toVariant(track);
+            return trackToVariant(track);
         }
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "core/router/shown_page.h"
 #include "core/utils/snack_bar_helper.h"
+#include "features/player/presentation/duration_format.h"
 #include "features/player/presentation/player_providers.h"
 #include "features/tracks/data/track_repository_provider.h"
 #include "features/tracks/presentation/catalogue_actions.h"
@@ -9,19 +10,6 @@
 #include <QDebug>
 
 namespace orvo {
-
-namespace {
-QString formatDuration(qint64 ms)
-{
-    const qint64 total = std::max<qint64>(ms, 0) / 1000;
-    const qint64 h = total / 3600, m = total / 60 % 60, s = total % 60;
-    const QString seconds = QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
-    if (h == 0)
-        return QString::number(m) + u':' + seconds;
-    return QString::number(h) + u':' + QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')) + u':' +
-           seconds;
-}
-} // namespace
 
 TrackDetailViewModel::TrackDetailViewModel(QObject *parent) : GraphViewModel(parent) {}
 
@@ -70,7 +58,9 @@ QString TrackDetailViewModel::coverUrl() const
 
 QString TrackDetailViewModel::durationText() const
 {
-    return track_ && *track_ ? formatDuration((*track_)->durationMs) : QString();
+    return track_ && *track_
+               ? DurationExtensions::formatted(std::chrono::milliseconds((*track_)->durationMs))
+               : QString();
 }
 
 QString TrackDetailViewModel::albumTitle() const

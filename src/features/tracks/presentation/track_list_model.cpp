@@ -1,5 +1,7 @@
 #include "features/tracks/presentation/track_list_model.h"
 
+#include "features/player/presentation/track_variant.h"
+
 namespace orvo {
 
 int TrackListModel::rowCount(const QModelIndex &parent) const
@@ -14,7 +16,7 @@ QVariant TrackListModel::data(const QModelIndex &index, int role) const
     const Track &track = tracks_.at(index.row());
     switch (role) {
     case TrackRole:
-        return toVariant(track);
+        return trackToVariant(track);
     case TrackIdRole:
         return track.id;
     case TitleRole:
@@ -50,11 +52,6 @@ void TrackListModel::setTracks(const QList<Track> &tracks)
     endResetModel();
     if (countChanges)
         emit countChanged();
-}
-
-QVariantMap TrackListModel::toVariant(const Track &track)
-{
-    return track.toJson().toVariantMap();
 }
 
 } // namespace orvo

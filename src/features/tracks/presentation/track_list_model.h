@@ -4,7 +4,6 @@
 
 #include <QAbstractListModel>
 #include <QList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace orvo {
@@ -37,8 +36,6 @@ public:
     const QList<Track> &tracks() const { return tracks_; }
     // Unchanged lists keep their rows (and the delegates showing them).
     void setTracks(const QList<Track> &tracks);
-
-    static QVariantMap toVariant(const Track &track);
 
 signals:
     void countChanged();
