@@ -70,7 +70,7 @@ TEST(RootView, ShellTabsNavigateAndHighlight)
         [&] { return ui.find("navigationDestination2")->property("selected").toBool(); }));
     ui.click("navigationDestination1");
     EXPECT_TRUE(ui.waitForLocation("/search"));
-    EXPECT_TRUE(ui.waitForText("/search"));
+    EXPECT_NE(ui.waitFor("searchField"), nullptr);
 }
 
 TEST(RootView, SigningInAndOutRebuildsTheRouter)
@@ -97,9 +97,8 @@ TEST(RootView, StartLocationFromTheCommandLineSurvivesSignIn)
     ui.setText("passwordField", "secret");
     ui.click("loginButton");
     EXPECT_TRUE(ui.waitForLocation("/album/deezer_302127"));
-    // A temporary page names the route and its parameter; Home stays lit.
-    EXPECT_TRUE(ui.waitForText("/album/:id"));
-    EXPECT_TRUE(ui.showsText("id = deezer_302127"));
+    // The album page of that id (unknown to this backend); Home stays lit.
+    EXPECT_TRUE(ui.waitForText("Album not found"));
     EXPECT_TRUE(ui.find("navigationDestination0")->property("selected").toBool());
 }
 

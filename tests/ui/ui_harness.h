@@ -135,6 +135,8 @@ struct UiOptions {
     ConnectionKinds connectivity{ConnectionKind::wifi};
     // The secure store answers only once store->releaseReads() is called.
     bool holdSecureStoreReads = false;
+    // Further providers replaced for the test.
+    std::vector<graph::Override> overrides;
 };
 
 class UiHarness {
@@ -155,7 +157,7 @@ public:
             store->values.insert(QStringLiteral("jwt_token"), QStringLiteral("token-demo"));
         auto preferences = std::make_shared<QSettings>(settingsPath, QSettings::IniFormat);
         const QString backendUrl = backend.url();
-        scope = std::make_unique<graph::ProviderScope>(std::vector<graph::Override>{
+        std::vector<graph::Override> overrides{
             graph::overrideWithValue(sharedPreferencesProvider, preferences),
             graph::overrideWithValue(appDirProvider, dir.path()),
             graph::overrideWithValue(systemLanguagesProvider, options.systemLanguages),
@@ -174,7 +176,9 @@ public:
                                     return std::make_shared<AuthNotifier>(
                                         ref.watch(authRepositoryProvider));
                                 }),
-        });
+        };
+        overrides.insert(overrides.end(), options.overrides.begin(), options.overrides.end());
+        scope = std::make_unique<graph::ProviderScope>(std::move(overrides));
         prepareOrvoUi(engine);
         QObject::connect(&engine, &QQmlEngine::warnings, [](const QList<QQmlError> &warnings) {
             for (const QQmlError &warning : warnings)

@@ -1,0 +1,159 @@
+// Not Bound: the list's header, footer and row components are made by the
+// list outside the context they are declared in.
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Orvo
+
+// An album: cover, artist, year, play and shuffle, and its tracks.
+Rectangle {
+    id: screen
+
+    required property string id
+
+    color: Theme.background
+
+    AlbumDetailViewModel {
+        id: viewModel
+        albumId: screen.id
+    }
+
+    CataloguePageState {
+        anchors.fill: parent
+        status: viewModel.status
+        errorText: viewModel.errorText
+        notFoundText: "Album not found"
+    }
+
+    CollapsedBar {
+        list: trackList
+        title: viewModel.title
+        visible: viewModel.status === "ready"
+    }
+
+    PullToRefresh {
+        list: trackList
+        refreshing: viewModel.refreshing
+        onRefreshRequested: viewModel.refresh()
+    }
+
+    ListView {
+        id: trackList
+        objectName: "albumTracks"
+        anchors.fill: parent
+        visible: viewModel.status === "ready"
+        focus: true
+        model: viewModel.tracks
+        reuseItems: true
+        boundsBehavior: Flickable.DragOverBounds
+        keyNavigationEnabled: true
+        activeFocusOnTab: true
+        ScrollBar.vertical: ScrollBar {}
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_F5) {
+                viewModel.refresh();
+                event.accepted = true;
+            }
+        }
+
+        header: Column {
+            width: trackList.width
+
+            CollapsingHeader {
+                width: parent.width
+                list: trackList
+                title: viewModel.title
+
+                AppImage {
+                    anchors.fill: parent
+                    imageUrl: viewModel.coverUrl
+                    imageWidth: parent.width
+                    imageHeight: 300
+                }
+            }
+            ColumnLayout {
+                x: 16
+                width: parent.width - 32
+                spacing: 0
+
+                CatalogueRow {
+                    id: artistRow
+                    objectName: "albumArtistRow"
+                    Layout.topMargin: 16
+                    Layout.fillWidth: true
+                    leftPadding: 0
+                    leadingSize: 32
+                    title: viewModel.artistName !== "" ? viewModel.artistName : "Unknown Artist"
+                    onClicked: viewModel.openArtist()
+                    KeyNavigation.tab: playButton
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 16
+                        color: Theme.surfaceRaised
+                        AppIcon {
+                            anchors.centerIn: parent
+                            name: "person"
+                            size: 18
+                        }
+                    }
+                }
+                AppText {
+                    objectName: "albumYearLine"
+                    Layout.topMargin: 8
+                    text: viewModel.yearLine
+                    textStyle: AppTypography.bodyMedium(Theme.textSecondary)
+                }
+                RowLayout {
+                    Layout.topMargin: 16
+                    Layout.bottomMargin: 16
+                    Layout.fillWidth: true
+                    spacing: 16
+
+                    AppButton {
+                        id: playButton
+                        objectName: "albumPlayButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        text: "Play"
+                        onClicked: viewModel.play()
+                    }
+                    AppOutlinedButton {
+                        objectName: "albumShuffleButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        text: "Shuffle"
+                        onClicked: viewModel.shuffle()
+                        KeyNavigation.tab: trackList
+                    }
+                }
+            }
+        }
+
+        delegate: TrackTile {
+            required property int index
+            required property int number
+
+            objectName: "albumTrack_" + index
+            width: ListView.view.width
+            focus: ListView.isCurrentItem
+            indexLabel: String(number)
+            isPlaying: false
+            onClicked: viewModel.playFrom(index)
+        }
+
+        footer: Item {
+            width: trackList.width
+            height: (trackList.count === 0 ? 100 : 0) + 100
+
+            AppBusyIndicator {
+                objectName: "albumTracksSpinner"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 32
+                width: 36
+                height: 36
+                visible: trackList.count === 0
+            }
+        }
+    }
+}

@@ -1,0 +1,110 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Orvo
+
+// The options of an album row or card: the album in a header, then "View
+// Artist", which closes the sheet and opens the artist's page when the
+// album names an artist.
+AppBottomSheet {
+    id: sheet
+
+    property string albumTitle
+    property string artistName
+    property string artistId
+    property string coverUrl
+    // The catalogue pages are in English; the search page follows the language.
+    property string viewArtistText: "View Artist"
+
+    function openFor(title: string, artist: string, artistIdentifier: string, cover: string) {
+        albumTitle = title;
+        artistName = artist;
+        artistId = artistIdentifier;
+        coverUrl = cover;
+        open();
+    }
+
+    topPadding: 16
+    implicitHeight: entries.implicitHeight + topPadding + bottomPadding
+    // The drawer moves by its position; without a transition it stays hidden.
+    enter: Transition {
+        SmoothedAnimation {
+            velocity: 5
+        }
+    }
+    exit: Transition {
+        SmoothedAnimation {
+            velocity: 5
+        }
+    }
+    focus: true
+
+    background: Item {
+        clip: true
+        Rectangle {
+            width: parent.width
+            height: parent.height + 20
+            radius: 20
+            color: Theme.surface
+        }
+    }
+
+    ColumnLayout {
+        id: entries
+        width: sheet.availableWidth
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 16
+            spacing: 16
+
+            AppImage {
+                imageUrl: sheet.coverUrl
+                imageWidth: 48
+                imageHeight: 48
+                radius: 8
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+
+                AppText {
+                    Layout.fillWidth: true
+                    text: sheet.albumTitle
+                    elide: Text.ElideRight
+                    wrapMode: Text.NoWrap
+                    textStyle: AppTypography.titleMedium()
+                }
+                AppText {
+                    Layout.fillWidth: true
+                    text: sheet.artistName !== "" ? sheet.artistName : "Unknown Artist"
+                    elide: Text.ElideRight
+                    wrapMode: Text.NoWrap
+                    textStyle: AppTypography.bodyMedium(Theme.textSecondary)
+                }
+            }
+        }
+        AppDivider {
+            Layout.fillWidth: true
+        }
+        CatalogueRow {
+            objectName: "viewArtistEntry"
+            Layout.fillWidth: true
+            focus: true
+            title: sheet.viewArtistText
+            leadingSize: 24
+            onClicked: {
+                const artistId = sheet.artistId;
+                sheet.close();
+                if (artistId !== "")
+                    Router.push("/artist/" + artistId);
+            }
+
+            AppIcon {
+                anchors.centerIn: parent
+                name: "person"
+            }
+        }
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/graph/graph_view_model.h"
+#include "features/albums/domain/album.h"
+#include "features/tracks/presentation/track_list_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace orvo {
+
+// The album page: the album of `albumId` with its tracks, and the actions
+// that play them.
+class AlbumDetailViewModel : public graph::GraphViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString albumId READ albumId WRITE setAlbumId NOTIFY albumIdChanged)
+    // "loading", "error", "notFound" or "ready".
+    Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    // Empty when the album names no artist.
+    Q_PROPERTY(QString artistName READ artistName NOTIFY changed)
+    Q_PROPERTY(QString coverUrl READ coverUrl NOTIFY changed)
+    // "Album • 1997", or "Album • Unknown year".
+    Q_PROPERTY(QString yearLine READ yearLine NOTIFY changed)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(orvo::TrackListModel *tracks READ tracks CONSTANT)
+
+public:
+    explicit AlbumDetailViewModel(QObject *parent = nullptr);
+
+    QString albumId() const { return albumId_; }
+    void setAlbumId(const QString &id);
+    QString status() const;
+    QString errorText() const { return errorText_; }
+    QString title() const;
+    QString artistName() const;
+    QString coverUrl() const;
+    QString yearLine() const;
+    bool refreshing() const { return refreshing_; }
+    TrackListModel *tracks() const { return tracks_; }
+
+    // Each does nothing while the album has no tracks.
+    Q_INVOKABLE void play();
+    Q_INVOKABLE void shuffle();
+    Q_INVOKABLE void playFrom(int index);
+    // Opens the artist's page when the album names an artist id.
+    Q_INVOKABLE void openArtist();
+    // Looks the album up again; the page stays as it is meanwhile.
+    Q_INVOKABLE void refresh();
+
+signals:
+    void albumIdChanged();
+    void changed();
+    void refreshingChanged();
+
+private:
+    QCoro::Task<> _shuffle(QList<Track> tracks);
+    QCoro::Task<> _refresh();
+
+    QString albumId_;
+    bool loading_ = true;
+    bool refreshing_ = false;
+    QString errorText_;
+    std::optional<std::optional<Album>> album_;
+    TrackListModel *tracks_;
+};
+
+} // namespace orvo

@@ -1,0 +1,159 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Orvo
+
+// A track: the large cover, title, artist, duration, play and queue, and
+// the way to its album.
+Rectangle {
+    id: screen
+
+    required property string id
+
+    color: Theme.background
+
+    TrackDetailViewModel {
+        id: viewModel
+        trackId: screen.id
+    }
+
+    CataloguePageState {
+        anchors.fill: parent
+        status: viewModel.status
+        errorText: viewModel.errorText
+        notFoundText: "Track not found"
+    }
+
+    GradientBackground {
+        anchors.fill: parent
+        visible: viewModel.status === "ready"
+        colors: [Theme.background, Theme.surfaceRaised, Theme.background]
+
+        FocusScroller {
+            flickable: page
+        }
+
+        Flickable {
+            id: page
+            objectName: "trackPage"
+            anchors.fill: parent
+            contentHeight: content.implicitHeight + 24
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            Column {
+                id: content
+                width: page.width
+
+                Rectangle {
+                    width: parent.width
+                    height: 40 + 250 + 40
+                    gradient: Gradient {
+                        GradientStop { position: 0; color: Theme.withAlpha(Theme.primary, 0.2) }
+                        GradientStop { position: 1; color: "transparent" }
+                    }
+                    AppImage {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: 40
+                        width: 250
+                        height: 250
+                        imageUrl: viewModel.coverUrl
+                        imageWidth: 250
+                        imageHeight: 250
+                        radius: 20
+                    }
+                }
+
+                ColumnLayout {
+                    x: 24
+                    width: parent.width - 48
+                    spacing: 0
+
+                    AppText {
+                        Layout.fillWidth: true
+                        text: viewModel.title
+                        textStyle: AppTypography.displaySmall()
+                        fontWeight: Font.Bold
+                    }
+                    AppTextButton {
+                        objectName: "trackArtistLink"
+                        Layout.topMargin: 8
+                        leftPadding: 0
+                        foregroundColor: Theme.lightViolet
+                        text: viewModel.artistName
+                        onClicked: viewModel.openArtist()
+                    }
+                    RowLayout {
+                        Layout.topMargin: 16
+                        spacing: 4
+                        AppIcon {
+                            name: "timer"
+                            size: 16
+                        }
+                        AppText {
+                            objectName: "trackDuration"
+                            text: viewModel.durationText
+                            textStyle: AppTypography.bodyMedium(Theme.textSecondary)
+                        }
+                    }
+                    RowLayout {
+                        Layout.topMargin: 32
+                        Layout.fillWidth: true
+                        spacing: 16
+
+                        AppButton {
+                            objectName: "trackPlayButton"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 2
+                            text: "PLAY"
+                            focus: true
+                            onClicked: viewModel.play()
+                        }
+                        AppOutlinedButton {
+                            objectName: "trackQueueButton"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            text: ""
+                            enabled: !viewModel.queueing
+                            Accessible.name: "Add to queue"
+                            onClicked: viewModel.addToQueue()
+
+                            AppIcon {
+                                anchors.centerIn: parent
+                                name: "queue_music"
+                                color: Theme.textPrimary
+                            }
+                        }
+                    }
+                    CatalogueRow {
+                        objectName: "trackAlbumRow"
+                        Layout.topMargin: 24
+                        Layout.fillWidth: true
+                        visible: viewModel.albumTitle !== ""
+                        leadingSize: 24
+                        title: "Go to Album"
+                        subtitle: viewModel.albumTitle
+                        showChevron: true
+                        onClicked: viewModel.openAlbum()
+
+                        AppIcon {
+                            anchors.centerIn: parent
+                            name: "album"
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    AppIconButton {
+        objectName: "pageBack"
+        x: 4
+        y: 4
+        iconName: "arrow_back"
+        iconColor: Theme.textPrimary
+        Accessible.name: "Back"
+        onClicked: Router.pop("/home")
+    }
+}

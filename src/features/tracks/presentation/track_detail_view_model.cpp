@@ -1,0 +1,114 @@
+#include "features/tracks/presentation/track_detail_view_model.h"
+
+#include "core/router/shown_page.h"
+#include "core/utils/snack_bar_helper.h"
+#include "features/player/presentation/duration_format.h"
+#include "features/player/presentation/player_providers.h"
+#include "features/tracks/data/track_repository_provider.h"
+#include "features/tracks/presentation/catalogue_actions.h"
+
+#include <QDebug>
+
+namespace orvo {
+
+TrackDetailViewModel::TrackDetailViewModel(QObject *parent) : GraphViewModel(parent) {}
+
+void TrackDetailViewModel::setTrackId(const QString &id)
+{
+    if (id == trackId_)
+        return;
+    trackId_ = id;
+    clearWatches();
+    track_.reset();
+    emit trackIdChanged();
+    watch(trackDetailProvider(id), [this](const graph::AsyncValue<std::optional<Track>> &state) {
+        loading_ = state.isLoading() && !state.value();
+        errorText_ = state.hasError() ? state.errorText() : QString();
+        if (state.hasError())
+            track_.reset();
+        else if (state.value())
+            track_ = *state.value();
+        emit changed();
+    });
+}
+
+QString TrackDetailViewModel::status() const
+{
+    if (!errorText_.isEmpty())
+        return QStringLiteral("error");
+    if (loading_ || !track_)
+        return QStringLiteral("loading");
+    return *track_ ? QStringLiteral("ready") : QStringLiteral("notFound");
+}
+
+QString TrackDetailViewModel::title() const
+{
+    return track_ && *track_ ? (*track_)->title : QString();
+}
+
+QString TrackDetailViewModel::artistName() const
+{
+    return track_ && *track_ ? (*track_)->artistName : QString();
+}
+
+QString TrackDetailViewModel::coverUrl() const
+{
+    return track_ && *track_ ? (*track_)->coverUrl.value_or(QString()) : QString();
+}
+
+QString TrackDetailViewModel::durationText() const
+{
+    return track_ && *track_
+               ? DurationExtensions::formatted(std::chrono::milliseconds((*track_)->durationMs))
+               : QString();
+}
+
+QString TrackDetailViewModel::albumTitle() const
+{
+    return track_ && *track_ ? (*track_)->albumTitle.value_or(QString()) : QString();
+}
+
+void TrackDetailViewModel::play()
+{
+    if (track_ && *track_)
+        catalogue::playTrack(container(), **track_);
+}
+
+void TrackDetailViewModel::addToQueue()
+{
+    if (track_ && *track_ && !queueing_)
+        _addToQueue(**track_);
+}
+
+QCoro::Task<> TrackDetailViewModel::_addToQueue(Track track)
+{
+    const ShownPage page(this, container());
+    const auto service = container().read(playerServiceProvider);
+    queueing_ = true;
+    emit queueingChanged();
+    try {
+        co_await service->addToQueue(std::move(track));
+        SnackBarHelper::showSnackBar(QStringLiteral("Added to queue"));
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[TrackDetail] addToQueue failed:" << error.what();
+        SnackBarHelper::_showSnackBar(QStringLiteral("Error: ") + QString::fromUtf8(error.what()));
+    }
+    if (!page.stillShown())
+        co_return;
+    queueing_ = false;
+    emit queueingChanged();
+}
+
+void TrackDetailViewModel::openArtist()
+{
+    if (track_ && *track_)
+        catalogue::pushIfId(container(), QStringLiteral("/artist/"), (*track_)->artistId);
+}
+
+void TrackDetailViewModel::openAlbum()
+{
+    if (track_ && *track_)
+        catalogue::pushIfId(container(), QStringLiteral("/album/"), (*track_)->albumId);
+}
+
+} // namespace orvo

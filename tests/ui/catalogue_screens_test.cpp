@@ -1,0 +1,414 @@
+#include "features/albums/data/album_repository_provider.h"
+#include "features/artists/data/artist_repository_provider.h"
+#include "features/player/data/orvo_audio_handler.h"
+#include "features/player/presentation/player_providers.h"
+#include "features/search/data/search_repository_provider.h"
+#include "features/search/domain/search_providers.h"
+#include "features/tracks/data/track_repository_provider.h"
+#include "support/catalogue_rig.h"
+#include "ui/ui_harness.h"
+
+#include <QJsonArray>
+
+using namespace orvo;
+using namespace orvo::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The search debounce, held until the test lets it pass.
+class HeldDelay {
+public:
+    SearchDelay delay()
+    {
+        return [this](std::chrono::milliseconds duration) {
+            requested.push_back(duration);
+            return wait(this);
+        };
+    }
+    void release()
+    {
+        auto held = std::exchange(held_, {});
+        for (const auto &event : held)
+            event->fire();
+    }
+    bool holding() const { return !held_.empty(); }
+
+    std::vector<std::chrono::milliseconds> requested;
+
+private:
+    static QCoro::Task<> wait(HeldDelay *self)
+    {
+        auto event = std::make_shared<AsyncEvent>();
+        self->held_.push_back(event);
+        co_await *event;
+    }
+    std::vector<std::shared_ptr<AsyncEvent>> held_;
+};
+
+Track track(const QString &id, const QString &title)
+{
+    Track t;
+    t.id = id;
+    t.title = title;
+    t.artistName = QStringLiteral("Artist of ") + title;
+    t.durationMs = 185000;
+    return t;
+}
+
+QCoro::Task<std::optional<Album>> giveAlbum(std::optional<Album> album)
+{
+    co_return album;
+}
+QCoro::Task<std::optional<Artist>> giveArtist(std::optional<Artist> artist)
+{
+    co_return artist;
+}
+QCoro::Task<std::optional<Track>> giveTrack(std::optional<Track> track)
+{
+    co_return track;
+}
+
+// Catalogue lookups from tables; the harness plays through the fake engine.
+struct CatalogueScreens {
+    explicit CatalogueScreens(QString location)
+    {
+        options.initialLocation = std::move(location);
+        options.signedIn = true;
+        options.overrides = {
+            graph::overrideWith(albumDetailProvider,
+                                [this](graph::Ref, QString id) {
+                                    return giveAlbum(albums.contains(id)
+                                                         ? std::optional(albums.value(id))
+                                                         : std::nullopt);
+                                }),
+            graph::overrideWith(artistDetailProvider,
+                                [this](graph::Ref, QString id) {
+                                    return giveArtist(artists.contains(id)
+                                                          ? std::optional(artists.value(id))
+                                                          : std::nullopt);
+                                }),
+            graph::overrideWith(trackDetailProvider,
+                                [this](graph::Ref, QString id) {
+                                    return giveTrack(tracks.contains(id)
+                                                         ? std::optional(tracks.value(id))
+                                                         : std::nullopt);
+                                }),
+        };
+    }
+
+    QHash<QString, Album> albums;
+    QHash<QString, Artist> artists;
+    QHash<QString, Track> tracks;
+    UiOptions options;
+};
+
+std::shared_ptr<OrvoAudioHandler> handlerOf(UiHarness &ui)
+{
+    return ui.container().read(audioHandlerProvider);
+}
+std::optional<MediaItem> currentOf(UiHarness &ui)
+{
+    return handlerOf(ui)->mediaItem().value();
+}
+
+Album album(const QString &id, std::optional<QString> artistId, int trackCount)
+{
+    Album a;
+    a.id = id;
+    a.title = QStringLiteral("Album ") + id;
+    a.artistId = std::move(artistId);
+    a.artistName = QStringLiteral("Some Artist");
+    a.releaseDate = QStringLiteral("1997-05-21");
+    for (int n = 0; n < trackCount; ++n)
+        a.tracks.append(
+            track(QStringLiteral("%1_t%2").arg(id).arg(n), QStringLiteral("Song %1").arg(n)));
+    a.trackCount = trackCount;
+    return a;
+}
+
+// ---- search ----
+
+class SearchScreenTest : public ::testing::Test {
+protected:
+    SearchScreenTest()
+    {
+        rig.server.route("GET", "/api/search", [](const RecordedRequest &request) {
+            const QString q = request.query.queryItemValue("q", QUrl::FullyDecoded);
+            return ScriptedResponse::json(
+                200,
+                QJsonObject{
+                    {"tracks", QJsonArray{QJsonObject{{"id", "qobuz_1"}, {"title", q + " song"}}}},
+                    {"albums",
+                     QJsonArray{QJsonObject{
+                         {"id", "qobuz_a1"}, {"title", q + " album"}, {"artist_id", "77"}}}},
+                    {"artists", QJsonArray{QJsonObject{{"id", "qobuz_77"}, {"name", q + " band"}}}},
+                });
+        });
+        Playlist trip;
+        trip.id = QStringLiteral("p1");
+        trip.name = QStringLiteral("a trip");
+        trip.isPublic = true;
+        trip.trackCount = 3;
+        auto repository = std::make_shared<SearchRepository>(
+            rig.api, rig.db, [trip]() -> QCoro::Task<QList<Playlist>> { co_return {trip}; });
+        screens.options.overrides.push_back(
+            graph::overrideWithValue(searchRepositoryProvider, repository));
+        screens.options.overrides.push_back(
+            graph::overrideWithValue(searchDelayProvider, delay.delay()));
+    }
+
+    // Types into the field and lets the debounce pass.
+    void search(UiHarness &ui, const QString &text)
+    {
+        ui.setText("searchField", text);
+        ASSERT_NE(ui.waitFor("searchSpinner"), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return delay.holding(); }));
+        delay.release();
+        ASSERT_NE(ui.waitFor("searchResults"), nullptr);
+    }
+    QString lastQuery() { return rig.server.requests().last().query.queryItemValue("q"); }
+    static bool shown(UiHarness &ui, const char *name) { return ui.find(name) != nullptr; }
+
+    CatalogueRig rig;
+    HeldDelay delay;
+    CatalogueScreens screens{QStringLiteral("/search")};
+};
+
+TEST_F(SearchScreenTest, TypingShowsTheSpinnerThenTheSectionsInOrder)
+{
+    UiHarness ui(screens.options);
+    ASSERT_TRUE(ui.waitForText("Discover"));
+
+    ui.setText("searchField", "   ");
+    EXPECT_TRUE(ui.waitForText("No results found"));
+    EXPECT_EQ(rig.server.count("GET", "/api/search"), 0);
+
+    ui.setText("searchField", "a");
+    ASSERT_NE(ui.waitFor("searchSpinner"), nullptr);
+    EXPECT_FALSE(shown(ui, "searchResults"));
+    ASSERT_TRUE(waitUntil([&] { return delay.holding(); }));
+    EXPECT_EQ(delay.requested.back(), 1200ms);
+    EXPECT_EQ(rig.server.count("GET", "/api/search"), 0);
+    delay.release();
+
+    ASSERT_NE(ui.waitFor("sectionHeading_playlist"), nullptr);
+    EXPECT_EQ(lastQuery(), "a");
+    EXPECT_FALSE(shown(ui, "searchSpinner"));
+    qreal previous = -1;
+    for (const char *section : {"track", "album", "artist", "playlist"}) {
+        QQuickItem *heading = ui.find(QStringLiteral("sectionHeading_") + section);
+        ASSERT_NE(heading, nullptr) << section;
+        const qreal y = heading->mapToScene({0, 0}).y();
+        EXPECT_GT(y, previous) << section;
+        previous = y;
+    }
+    for (const char *text : {"Tracks", "Albums", "Artists", "Playlists", "a song", "a album",
+                             "a band", "a trip", "3 tracks • Public"})
+        EXPECT_TRUE(ui.showsText(QString::fromUtf8(text))) << text;
+}
+
+TEST_F(SearchScreenTest, ChipsFilterTheSectionsAndNeverTurnThemselvesOff)
+{
+    UiHarness ui(screens.options);
+    search(ui, "a");
+    ASSERT_NE(ui.waitFor("sectionHeading_track"), nullptr);
+    EXPECT_TRUE(ui.find("filterChip_all")->property("selected").toBool());
+
+    for (int pass = 0; pass < 2; ++pass) {
+        ui.click("filterChip_album");
+        if (pass == 0)
+            ASSERT_TRUE(waitUntil([&] { return delay.holding(); }));
+        // Choosing the selected chip again sets the same filter again.
+        QTest::qWait(20);
+        delay.release();
+        ASSERT_NE(ui.waitFor("sectionHeading_album"), nullptr);
+        EXPECT_TRUE(ui.find("filterChip_album")->property("selected").toBool());
+        EXPECT_FALSE(ui.find("filterChip_all")->property("selected").toBool());
+        EXPECT_FALSE(shown(ui, "sectionHeading_track"));
+        EXPECT_FALSE(shown(ui, "sectionHeading_artist"));
+        EXPECT_TRUE(ui.showsText("a album"));
+    }
+
+    ui.click("filterChip_all");
+    ASSERT_TRUE(waitUntil([&] { return delay.holding(); }));
+    delay.release();
+    ASSERT_NE(ui.waitFor("sectionHeading_artist"), nullptr);
+    EXPECT_NE(ui.find("sectionHeading_track"), nullptr);
+    EXPECT_TRUE(ui.find("filterChip_all")->property("selected").toBool());
+}
+
+TEST_F(SearchScreenTest, ClearButtonEmptiesTheFieldAndTheNextKeyStartsAfresh)
+{
+    UiHarness ui(screens.options);
+    search(ui, "ab");
+    ASSERT_TRUE(ui.waitForText("ab song"));
+
+    ui.click("searchClearButton");
+    EXPECT_TRUE(ui.waitForText("Discover"));
+    EXPECT_EQ(ui.find("searchField")->property("text").toString(), "");
+    EXPECT_FALSE(shown(ui, "searchClearButton"));
+
+    search(ui, "c");
+    EXPECT_TRUE(ui.waitForText("c song"));
+    EXPECT_EQ(lastQuery(), "c");
+}
+
+TEST_F(SearchScreenTest, AlbumRowOpensItsPageAndItsOptionsOpenTheArtist)
+{
+    UiHarness ui(screens.options);
+    search(ui, "a");
+    QQuickItem *row = ui.waitFor("albumRow_qobuz_a1");
+    ASSERT_NE(row, nullptr);
+    const QPointF centre = row->mapToScene({row->width() / 2, row->height() / 2});
+    QTest::mouseClick(ui.window, Qt::RightButton, {}, centre.toPoint());
+    QQuickItem *entry = ui.waitFor("viewArtistEntry");
+    ASSERT_NE(entry, nullptr);
+    // Once the sheet has risen.
+    ASSERT_TRUE(waitUntil([&] {
+        return entry->mapToScene({0, entry->height()}).y() <= ui.window->height();
+    }));
+    ui.click(entry);
+    EXPECT_TRUE(ui.waitForLocation("/artist/77"));
+}
+
+// ---- album, artist and track pages ----
+
+TEST(AlbumScreen, TappingTheThirdTrackPlaysTheAlbumFromThere)
+{
+    CatalogueScreens screens(QStringLiteral("/album/x"));
+    screens.albums.insert("x", album("x", QString(), 4));
+    UiHarness ui(screens.options);
+    ASSERT_TRUE(ui.waitForText("Album • 1997"));
+
+    ui.click("albumTrack_2");
+    ASSERT_TRUE(waitUntil([&] { return currentOf(ui).has_value(); }));
+    EXPECT_EQ(currentOf(ui)->id, "x_t2");
+    EXPECT_EQ(handlerOf(ui)->queue().value().size(), 4);
+    EXPECT_EQ(handlerOf(ui)->currentIndex(), 2);
+}
+
+TEST(AlbumScreen, ArtistRowOpensTheArtistOnlyWhenTheAlbumNamesOne)
+{
+    CatalogueScreens screens(QStringLiteral("/album/none"));
+    screens.albums.insert("none", album("none", QString(), 1));
+    screens.albums.insert("named", album("named", QStringLiteral("55"), 1));
+    UiHarness ui(screens.options);
+    ASSERT_TRUE(ui.waitForText("Some Artist"));
+
+    ui.click("albumArtistRow");
+    QTest::qWait(50);
+    ui.settle();
+    EXPECT_EQ(ui.location(), "/album/none");
+
+    ui.container().read(appRouterProvider)->go("/album/named");
+    ASSERT_TRUE(ui.waitForText("Album named"));
+    ui.click("albumArtistRow");
+    EXPECT_TRUE(ui.waitForLocation("/artist/55"));
+}
+
+TEST(AlbumScreen, ShuffleTurnsShuffleOnForThePlayerAndTheControls)
+{
+    CatalogueScreens screens(QStringLiteral("/album/x"));
+    screens.albums.insert("x", album("x", QString(), 3));
+    UiHarness ui(screens.options);
+    ui.click("albumShuffleButton");
+    ASSERT_TRUE(waitUntil([&] { return currentOf(ui).has_value(); }));
+    EXPECT_TRUE(handlerOf(ui)->shuffleEnabled());
+    EXPECT_TRUE(ui.container().read(shuffleModeProvider));
+}
+
+TEST(AlbumScreen, YearLineAndMissingAlbum)
+{
+    CatalogueScreens screens(QStringLiteral("/album/full"));
+    const struct {
+        const char *id;
+        std::optional<QString> date;
+        const char *line;
+    } cases[] = {{"full", "2001-09-11", "Album • 2001"},
+                 {"short", "01", "Album • 01"},
+                 {"undated", std::nullopt, "Album • Unknown year"}};
+    for (const auto &c : cases) {
+        Album a = album(c.id, QString(), 0);
+        a.releaseDate = c.date;
+        screens.albums.insert(c.id, a);
+    }
+    UiHarness ui(screens.options);
+    for (const auto &c : cases) {
+        ui.container().read(appRouterProvider)->go(QStringLiteral("/album/") + c.id);
+        EXPECT_TRUE(ui.waitForText(QString::fromUtf8(c.line))) << c.id;
+        // No tracks yet: a spinner in place of the list.
+        EXPECT_NE(ui.waitFor("albumTracksSpinner"), nullptr) << c.id;
+    }
+    ui.container().read(appRouterProvider)->go(QStringLiteral("/album/missing"));
+    EXPECT_TRUE(ui.waitForText("Album not found"));
+}
+
+TEST(ArtistScreen, SevenGenresShowFiveChipsAndNoPictureShowsThePlaceholder)
+{
+    CatalogueScreens screens(QStringLiteral("/artist/ar"));
+    Artist artist;
+    artist.id = QStringLiteral("ar");
+    artist.name = QStringLiteral("The Band");
+    artist.genres = {"g1", "g2", "g3", "g4", "g5", "g6", "g7"};
+    artist.albums = {album("a1", QStringLiteral("ar"), 0), album("a2", QStringLiteral("ar"), 0)};
+    screens.artists.insert("ar", artist);
+    UiHarness ui(screens.options);
+    ASSERT_TRUE(ui.waitForText("Discography"));
+
+    int chips = 0;
+    ui.forEachItem(
+        [&](QQuickItem *item) { chips += item->objectName() == "genreChip" && item->isVisible(); });
+    EXPECT_EQ(chips, 5);
+    EXPECT_TRUE(ui.showsText("g5"));
+    EXPECT_FALSE(ui.showsText("g6"));
+    EXPECT_NE(ui.find("artistPlaceholder"), nullptr);
+
+    ui.click("albumCard_1");
+    EXPECT_TRUE(ui.waitForLocation("/album/a2"));
+}
+
+TEST(ArtistScreen, UnknownArtistAndArtistWithoutAlbums)
+{
+    CatalogueScreens screens(QStringLiteral("/artist/deezer_1"));
+    Artist artist;
+    artist.id = QStringLiteral("deezer_1");
+    artist.name = QStringLiteral("Solo");
+    screens.artists.insert(artist.id, artist);
+    UiHarness ui(screens.options);
+    EXPECT_TRUE(ui.waitForText("No albums found"));
+    ui.container().read(appRouterProvider)->go(QStringLiteral("/artist/nobody"));
+    EXPECT_TRUE(ui.waitForText("Artist not found"));
+}
+
+TEST(TrackScreen, QueueButtonSaysAddedOnceTheTrackIsQueued)
+{
+    CatalogueScreens screens(QStringLiteral("/track/t1"));
+    Track t = track(QStringLiteral("t1"), QStringLiteral("Lonely"));
+    t.albumTitle = QStringLiteral("No id album");
+    screens.tracks.insert("t1", t);
+    UiHarness ui(screens.options);
+    ASSERT_TRUE(ui.waitForText("Lonely"));
+    EXPECT_TRUE(ui.showsText("3:05"));
+
+    // The confirmation comes once the track is in the queue.
+    std::optional<qsizetype> queuedWhenConfirmed;
+    QObject::connect(SnackBarHelper::scaffoldMessengerKey(), &SnackBarHelper::snackBarRequested,
+                     ui.window, [&](const SnackBar &snackBar) {
+                         if (snackBar.text == "Added to queue")
+                             queuedWhenConfirmed = handlerOf(ui)->queue().value().size();
+                     });
+    ui.click("trackQueueButton");
+    ASSERT_TRUE(waitUntil([&] { return queuedWhenConfirmed.has_value(); }));
+    EXPECT_EQ(*queuedWhenConfirmed, 1);
+    EXPECT_EQ(handlerOf(ui)->queue().value().first().id, "t1");
+
+    // Neither an empty artist id nor a missing album id leads anywhere.
+    ui.click("trackArtistLink");
+    ui.click("trackAlbumRow");
+    QTest::qWait(50);
+    ui.settle();
+    EXPECT_EQ(ui.location(), "/track/t1");
+}
+
+} // namespace
