@@ -60,7 +60,7 @@ void BM_UpsertTracks(benchmark::State &state)
         runTask(library.db->trackCacheDao().upsertTracks(tracks), std::chrono::minutes(2));
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
-BENCHMARK(BM_UpsertTracks)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UpsertTracks)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_GetPlaylistTracks(benchmark::State &state)
 {
@@ -72,7 +72,7 @@ void BM_GetPlaylistTracks(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
-BENCHMARK(BM_GetPlaylistTracks)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GetPlaylistTracks)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_ReorderTrack(benchmark::State &state)
 {
@@ -82,7 +82,7 @@ void BM_ReorderTrack(benchmark::State &state)
         runTask(library.db->playlistDao().reorderTrack("p", 0, rowCount - 1),
                 std::chrono::minutes(2));
 }
-BENCHMARK(BM_ReorderTrack)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReorderTrack)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

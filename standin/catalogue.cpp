@@ -130,6 +130,8 @@ Catalogue::Catalogue()
         artists_[static_cast<size_t>(seed.artist)].albumIndexes.push_back(static_cast<int>(b));
         albums_.push_back(album);
     }
+    albums_[4].withoutTrackCount = true;
+    albums_[5].unknownToDeezerRelay = true;
     // Lyrics: most tracks are synced; a few have plain text only, one is an
     // instrumental and one has nothing at all.
     tracks_[3].lyrics = LyricsKind::instrumental;

@@ -27,6 +27,10 @@ struct CatalogueAlbum {
     std::string upc;
     // The source under whose prefix search presents the album and its tracks.
     std::string source;
+    // Demo edge cases: a Qobuz answer without "tracks_count", and an album
+    // that search lists but the Deezer relay does not know.
+    bool withoutTrackCount = false;
+    bool unknownToDeezerRelay = false;
     std::vector<int> trackIndexes;
 };
 

@@ -65,13 +65,14 @@ json album(const Catalogue &catalogue, const CatalogueAlbum &album, const std::s
                 {"image", image(origin, "album", album.id)},
                 {"release_date_original", album.releaseDate},
                 {"release_date_stream", album.releaseDate},
-                {"tracks_count", album.trackIndexes.size()},
                 {"media_count", 1},
                 {"duration", albumDuration(catalogue, album)},
                 {"genre", {{"name", artist.genre}}},
                 {"label", {{"name", album.label}}},
                 {"upc", album.upc},
                 {"streamable", true}};
+    if (!album.withoutTrackCount)
+        out["tracks_count"] = album.trackIndexes.size();
     if (withTracks) {
         // Like the real service, album track items do not repeat their album.
         json items = json::array();

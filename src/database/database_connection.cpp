@@ -37,8 +37,11 @@ SQLite::Database &DatabaseConnection::database()
         throw DatabaseError(failure_->message, failure_->code, failure_->extendedCode);
     try {
         const QString path = resolvePath_();
+        // Only the worker thread ever touches the handle, so SQLite's own
+        // per-call locking is pure cost (it showed on every column read).
         auto database = std::make_unique<SQLite::Database>(
-            path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            path.toStdString(),
+            SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
         if (setup_)
             setup_(*database);
         database_ = std::move(database);

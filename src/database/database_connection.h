@@ -60,9 +60,10 @@ public:
         return run(
             [statement = std::move(statement), prefix = std::move(prefix)](SQLite::Database &db) {
                 SQLite::Statement query = prepare(db, statement);
+                const ColumnIndex columns(query, prefix);
                 QList<Row> rows;
                 while (query.executeStep())
-                    rows.append(Row::fromRow(ResultRow(query, prefix)));
+                    rows.append(Row::fromRow(ResultRow(query, columns)));
                 return rows;
             });
     }

@@ -164,7 +164,7 @@ QCoro::Task<qint64> PlaylistDao::_getMaxPosition(QString playlistId)
 QCoro::Task<> PlaylistDao::_touchPlaylist(QString playlistId)
 {
     PlaylistsCompanion touched;
-    touched.updatedAt = QDateTime::currentDateTime();
+    touched.updatedAt = QDateTime::currentDateTimeUtc();
     auto statement =
         SqlStatement::update(tables::playlists, touched.toColumns(), byId, {playlistId});
     co_await db_.connection().execute(std::move(statement));

@@ -7,50 +7,69 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace orvo {
 
+ColumnIndex::ColumnIndex(const SQLite::Statement &statement, const std::string &prefix)
+    : statement_(statement), prefix_(prefix)
+{
+    const int count = statement.getColumnCount();
+    columns_.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string name = statement.getColumnName(i);
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            columns_.emplace_back(name.substr(prefix.size()), i);
+    }
+}
+
+int ColumnIndex::operator()(const char *column) const
+{
+    for (const auto &[name, index] : columns_) {
+        if (std::strcmp(name.c_str(), column) == 0)
+            return index;
+    }
+    // Unknown here: let the statement raise its own error for the name.
+    return statement_.getColumnIndex((prefix_ + column).c_str());
+}
+
 ResultRow::ResultRow(const SQLite::Statement &statement, std::string prefix)
-    : statement_(statement), prefix_(std::move(prefix))
+    : statement_(statement), own_(std::in_place, statement, prefix), columns_(*own_)
 {
 }
 
-int ResultRow::index(const char *column) const
+ResultRow::ResultRow(const SQLite::Statement &statement, const ColumnIndex &columns)
+    : statement_(statement), columns_(columns)
 {
-    return prefix_.empty() ? statement_.getColumnIndex(column)
-                           : statement_.getColumnIndex((prefix_ + column).c_str());
 }
 
-int ResultRow::requiredIndex(const char *column) const
+SQLite::Column ResultRow::value(const char *column, bool required) const
 {
-    const int i = index(column);
-    if (statement_.isColumnNull(i))
-        throw DatabaseError("NULL found in the NOT NULL column \"" + prefix_ + column + '"',
+    SQLite::Column value = statement_.getColumn(columns_(column));
+    if (required && value.isNull())
+        throw DatabaseError("NULL found in the NOT NULL column \"" + std::string(value.getName()) +
+                                '"',
                             SQLITE_CONSTRAINT, SQLITE_CONSTRAINT_NOTNULL);
-    return i;
-}
-
-static QString textAt(const SQLite::Statement &statement, int i)
-{
-    const SQLite::Column column = statement.getColumn(i);
-    return QString::fromUtf8(column.getText(), column.getBytes());
+    return value;
 }
 
 QString ResultRow::text(const char *column) const
 {
-    return textAt(statement_, requiredIndex(column));
+    const SQLite::Column v = value(column, true);
+    return QString::fromUtf8(v.getText(), v.getBytes());
 }
 
 std::optional<QString> ResultRow::optionalText(const char *column) const
 {
-    const int i = index(column);
-    if (statement_.isColumnNull(i))
+    const SQLite::Column v = value(column, false);
+    if (v.isNull())
         return std::nullopt;
-    return textAt(statement_, i);
+    return QString::fromUtf8(v.getText(), v.getBytes());
 }
 
 qint64 ResultRow::integer(const char *column) const
 {
-    return statement_.getColumn(requiredIndex(column)).getInt64();
+    return value(column, true).getInt64();
 }
 
 bool ResultRow::boolean(const char *column) const

@@ -5,12 +5,30 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace SQLite {
+class Column;
 class Statement;
-}
+} // namespace SQLite
 
 namespace orvo {
+
+// The result columns of a query by name (under an optional table-name
+// prefix), looked up once per query instead of once per row and field.
+class ColumnIndex {
+public:
+    ColumnIndex(const SQLite::Statement &statement, const std::string &prefix = {});
+
+    // The column's index; throws like an unknown column name does.
+    int operator()(const char *column) const;
+
+private:
+    const SQLite::Statement &statement_;
+    std::string prefix_;
+    std::vector<std::pair<std::string, int>> columns_;
+};
 
 // The current row of a running query, read by column name (optionally under
 // a table-name prefix, for the columns of one table out of a join). Reading
@@ -18,6 +36,10 @@ namespace orvo {
 class ResultRow {
 public:
     explicit ResultRow(const SQLite::Statement &statement, std::string prefix = {});
+    // Shares one lookup of the columns between the rows of a query.
+    ResultRow(const SQLite::Statement &statement, const ColumnIndex &columns);
+    ResultRow(const ResultRow &) = delete;
+    ResultRow &operator=(const ResultRow &) = delete;
 
     QString text(const char *column) const;
     std::optional<QString> optionalText(const char *column) const;
@@ -26,11 +48,12 @@ public:
     QDateTime dateTime(const char *column) const;
 
 private:
-    int index(const char *column) const;
-    int requiredIndex(const char *column) const;
+    // The column's value; a NULL fails when required.
+    SQLite::Column value(const char *column, bool required) const;
 
     const SQLite::Statement &statement_;
-    std::string prefix_;
+    std::optional<ColumnIndex> own_;
+    const ColumnIndex &columns_;
 };
 
 } // namespace orvo

@@ -35,7 +35,7 @@ RowText &RowText::field(const char *name, bool value)
 
 RowText &RowText::field(const char *name, const QDateTime &value)
 {
-    return append(name, value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+    return append(name, value.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
 }
 
 } // namespace orvo

@@ -12,7 +12,10 @@ qint64 toEpochSeconds(const QDateTime &value)
 
 QDateTime fromEpochSeconds(qint64 seconds)
 {
-    return QDateTime::fromSecsSinceEpoch(seconds);
+    // In UTC: a local date-time looks up the zone's offset for every value,
+    // which dominated reading long playlists. The instant is the same, and
+    // date-times compare by instant.
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }
 
 SqlValue toSqlValue(const char *, const QString &value)

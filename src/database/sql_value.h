@@ -21,7 +21,7 @@ using ColumnValues = std::vector<std::pair<const char *, SqlValue>>;
 namespace sql {
 
 // Date-times are stored as whole seconds since the epoch; the sub-second part
-// is dropped (rounded toward zero).
+// is dropped (rounded toward zero). They read back in UTC.
 qint64 toEpochSeconds(const QDateTime &value);
 QDateTime fromEpochSeconds(qint64 seconds);
 

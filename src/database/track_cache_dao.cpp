@@ -66,4 +66,20 @@ QCoro::Task<std::optional<CachedArtist>> TrackCacheDao::getArtist(QString id)
     co_return co_await db_.connection().selectSingle<CachedArtist>(std::move(statement));
 }
 
+QCoro::Task<> TrackCacheDao::upsertCatalogue(QList<CachedTracksCompanion> tracks,
+                                             QList<CachedAlbumsCompanion> albums,
+                                             QList<CachedArtistsCompanion> artists)
+{
+    std::vector<SqlStatement> statements;
+    statements.reserve(std::size_t(tracks.size() + albums.size() + artists.size()));
+    for (const auto &track : tracks)
+        statements.push_back(SqlStatement::insertOrUpdate(tables::cachedTracks, track.toColumns()));
+    for (const auto &album : albums)
+        statements.push_back(SqlStatement::insertOrUpdate(tables::cachedAlbums, album.toColumns()));
+    for (const auto &artist : artists)
+        statements.push_back(
+            SqlStatement::insertOrUpdate(tables::cachedArtists, artist.toColumns()));
+    co_await db_.connection().batch(std::move(statements));
+}
+
 } // namespace orvo

@@ -41,6 +41,12 @@ public:
     QCoro::Task<> upsertArtist(CachedArtistsCompanion artist);
     QCoro::Task<std::optional<CachedArtist>> getArtist(QString id);
 
+    // Rows of the three tables in one transaction (one commit, not one per
+    // row): every item in list order, or none of them.
+    QCoro::Task<> upsertCatalogue(QList<CachedTracksCompanion> tracks,
+                                  QList<CachedAlbumsCompanion> albums,
+                                  QList<CachedArtistsCompanion> artists);
+
 private:
     AppDatabase &db_;
 };

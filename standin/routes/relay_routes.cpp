@@ -105,7 +105,7 @@ void registerRelayRoutes(httplib::Server &server, ServerContext &context)
                    json body;
                    if (kind == "album") {
                        const auto *album = catalogue.albumById(id);
-                       if (!album)
+                       if (!album || album->unknownToDeezerRelay)
                            throw deezerNotFound();
                        body = deezer::album(catalogue, *album, origin, true);
                    } else if (kind == "artist") {

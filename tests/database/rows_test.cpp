@@ -23,7 +23,7 @@ TEST_F(RowsTest, DateTimesLoseTheirSubSecondPart)
     ASSERT_TRUE(row);
     EXPECT_EQ(scalar("SELECT created_at FROM playlists"), 1'700'000'123);
     EXPECT_EQ(row->createdAt, QDateTime::fromSecsSinceEpoch(1'700'000'123));
-    EXPECT_EQ(row->createdAt.timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(row->createdAt.timeSpec(), Qt::UTC);
     EXPECT_EQ(row->toJson().value("createdAt").toInteger(), 1'700'000'123'000);
 }
 

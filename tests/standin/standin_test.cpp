@@ -158,6 +158,14 @@ TEST_F(StandinTest, EndpointsAnswerInTheShapesTheClientReads)
              EXPECT_TRUE(isString(item, "isrc"));
              EXPECT_TRUE(item["duration"].is_number());
          }},
+        {"qobuz album without a track count", "GET", "/api/qobuz/album/get?album_id=30205", "",
+         200,
+         [](const json &d) {
+             EXPECT_FALSE(d.contains("tracks_count"));
+             EXPECT_EQ(d["tracks"]["items"].size(), 5u);
+         }},
+        {"deezer album the relay does not know", "GET", "/api/deezer/api/album/30206", "", 404,
+         [](const json &d) { EXPECT_EQ(d["error"]["code"], 800); }},
         {"qobuz artist with albums and a string picture", "GET",
          "/api/qobuz/artist/get?artist_id=4102&extra=albums&limit=50", "", 200,
          [](const json &d) {
