@@ -29,6 +29,7 @@ std::optional<Options> Options::parse(const std::vector<std::string> &args, std:
         {"--data", &options.dataFile},
         {"--cache-dir", &options.cacheDir},
         {"--release-version", &options.releaseVersion},
+        {"--installer", &options.installerFile},
         {"--demo-user", &options.demoUser},
         {"--demo-password", &options.demoPassword},
         {"--spotify-client-id", &options.spotifyClientId},
@@ -45,7 +46,8 @@ std::optional<Options> Options::parse(const std::vector<std::string> &args, std:
             showHelp = true;
             return options;
         }
-        const bool known = flag == "--port" || textFlags.count(flag) > 0;
+        const bool known =
+            flag == "--port" || flag == "--installer-cut-at" || textFlags.count(flag) > 0;
         if (!known) {
             error = "unknown option " + flag;
             return std::nullopt;
@@ -62,6 +64,13 @@ std::optional<Options> Options::parse(const std::vector<std::string> &args, std:
         if (flag == "--port") {
             if (!parsePort(value, options.port)) {
                 error = "--port needs a number from 0 to 65535";
+                return std::nullopt;
+            }
+        } else if (flag == "--installer-cut-at") {
+            const auto *end = value.data() + value.size();
+            auto [ptr, ec] = std::from_chars(value.data(), end, options.installerCutAt);
+            if (ec != std::errc() || ptr != end || options.installerCutAt < 0) {
+                error = "--installer-cut-at needs a number of bytes";
                 return std::nullopt;
             }
         } else {
@@ -86,6 +95,8 @@ std::string Options::usage()
            "  --data FILE                keep accounts, history and playlists in FILE (JSON)\n"
            "  --cache-dir DIR            where generated audio is kept (default: temp dir)\n"
            "  --release-version V        version answered by /api/releases/latest\n"
+           "  --installer FILE           serve FILE as that release's Windows installer\n"
+           "  --installer-cut-at N       break off installer downloads after N bytes\n"
            "  --demo-user NAME           demo account name (default demo)\n"
            "  --demo-password PASSWORD   demo account password (default orvo-demo)\n"
            "  --spotify-client-id ID     client id accepted by the Spotify stand-in\n"

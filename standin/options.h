@@ -14,6 +14,10 @@ struct Options {
     std::string dataFile; // empty: state lives in memory only
     std::string cacheDir; // empty: a folder under the system temp directory
     std::string releaseVersion = ORVO_STANDIN_DEFAULT_VERSION;
+    // A file served as the Windows installer of the release (empty: a
+    // placeholder), and where its transfer breaks off (-1: never).
+    std::string installerFile;
+    long long installerCutAt = -1;
     std::string demoUser = "demo";
     std::string demoPassword = "orvo-demo";
     std::string spotifyClientId = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";

@@ -12,7 +12,6 @@ Rectangle {
 
     OrvoAppViewModel {
         id: viewModel
-        messenger: snackBars
     }
 
     Navigator {
@@ -22,6 +21,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: offlineBanner.top
+        focus: true
         pages: Router.current ? Router.current.rootPages : []
     }
 
@@ -29,6 +29,9 @@ Rectangle {
         id: snackBars
         objectName: "snackBarHost"
         anchors.fill: rootNavigator
+        messenger: viewModel.messenger
+        // Above the shell's navigation bar and mini player.
+        bottomInset: rootNavigator.currentItem?.overlayInset ?? 0
     }
 
     Rectangle {

@@ -1,7 +1,6 @@
 #include "app/orvo_app_view_model.h"
 
 #include "core/network/network_status_notifier.h"
-#include "core/utils/snack_bar_helper.h"
 
 namespace orvo {
 
@@ -13,21 +12,6 @@ OrvoAppViewModel::OrvoAppViewModel(QObject *parent) : GraphViewModel(parent)
         offline_ = offline;
         emit offlineChanged();
     });
-}
-
-OrvoAppViewModel::~OrvoAppViewModel()
-{
-    if (messenger_ && SnackBarHelper::scaffoldMessengerKey() == messenger_)
-        SnackBarHelper::scaffoldMessengerKey() = nullptr;
-}
-
-void OrvoAppViewModel::setMessenger(QObject *messenger)
-{
-    if (messenger == messenger_)
-        return;
-    messenger_ = messenger;
-    SnackBarHelper::scaffoldMessengerKey() = messenger;
-    emit messengerChanged();
 }
 
 } // namespace orvo

@@ -1,35 +1,31 @@
 #pragma once
 
 #include "core/graph/graph_view_model.h"
+#include "core/utils/snack_bar_helper.h"
 
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace orvo {
 
-// The root view's state: the offline flag, and the snack-bar host that it
-// attaches as the global messenger for services.
+// The root view's state: the offline flag, and the global messenger whose
+// snack bars the root view's host shows.
 class OrvoAppViewModel : public graph::GraphViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool offline READ offline NOTIFY offlineChanged)
-    Q_PROPERTY(QObject *messenger READ messenger WRITE setMessenger NOTIFY messengerChanged)
+    Q_PROPERTY(orvo::SnackBarHelper *messenger READ messenger CONSTANT)
 
 public:
     explicit OrvoAppViewModel(QObject *parent = nullptr);
-    ~OrvoAppViewModel() override;
 
     bool offline() const { return offline_; }
-    QObject *messenger() const { return messenger_; }
-    void setMessenger(QObject *messenger);
+    static SnackBarHelper *messenger() { return SnackBarHelper::scaffoldMessengerKey(); }
 
 signals:
     void offlineChanged();
-    void messengerChanged();
 
 private:
     bool offline_ = false;
-    QPointer<QObject> messenger_;
 };
 
 } // namespace orvo

@@ -13,6 +13,13 @@ QString languageCode(const QLocale &locale)
 {
     return QLocale::languageToCode(locale.language());
 }
+
+// The locale as written: "de", or "de_CH" when a territory other than the
+// language's default one was given.
+QString textForm(const QLocale &locale)
+{
+    return locale.bcp47Name().replace(QLatin1Char('-'), QLatin1Char('_'));
+}
 } // namespace
 
 QString AppLocalizations::keyName(Key key)
@@ -65,7 +72,7 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QLocale &locale)
             "likely an issue with the localizations generation tool. Please report the "
             "problem together with the localization generation configuration that was "
             "used.")
-            .arg(locale.name())
+            .arg(textForm(locale))
             .toStdString());
 }
 

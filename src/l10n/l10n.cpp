@@ -3,9 +3,11 @@
 #include "core/graph/provider_scope.h"
 #include "l10n/app_localizations_provider.h"
 
+#include <QJSEngine>
+
 namespace orvo {
 
-L10n::L10n(QObject *parent) : QQmlPropertyMap(this, parent)
+L10n::L10n(QObject *parent) : QObject(parent)
 {
     subscription_ = graph::ProviderScope::current().listen(
         appLocalizationsProvider,
@@ -14,22 +16,39 @@ L10n::L10n(QObject *parent) : QQmlPropertyMap(this, parent)
 
 void L10n::apply(std::shared_ptr<const AppLocalizations> texts)
 {
+    const bool switched = texts_ != nullptr;
     texts_ = std::move(texts);
-    for (int i = 0; i < AppLocalizations::keyCount; ++i) {
-        const auto key = AppLocalizations::Key(i);
-        insert(AppLocalizations::keyName(key), texts_->text(key));
-    }
-    insert(QStringLiteral("localeName"), texts_->localeName());
+    if (switched)
+        emit languageChanged();
 }
 
-QString L10n::trackCountLabel(int count) const
+QString L10n::formatTrackCount(int count) const
 {
     return texts_->trackCountLabel(count);
 }
 
-QString L10n::playlistDisplayName(const QString &storedName) const
+QString L10n::formatPlaylistName(const QString &storedName) const
 {
     return texts_->playlistDisplayName(storedName);
+}
+
+QJSValue L10n::trackCountLabelFunction()
+{
+    return method("formatTrackCount");
+}
+
+QJSValue L10n::playlistDisplayNameFunction()
+{
+    return method("formatPlaylistName");
+}
+
+// The method as a function value bound to this object.
+QJSValue L10n::method(const char *name)
+{
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine)
+        return {};
+    return engine->toScriptValue(this).property(QString::fromLatin1(name));
 }
 
 } // namespace orvo

@@ -3,31 +3,111 @@
 #include "core/async/subscription.h"
 #include "l10n/app_localizations.h"
 
-#include <QQmlPropertyMap>
+#include <QJSValue>
+#include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
 namespace orvo {
 
-// The texts in force, for QML: one property per key (L10n.settingsTitle) and
-// L10n.localeName, all updated at once when the language changes. Follows
+// The texts in force, for QML: one property per key (L10n.settingsTitle),
+// L10n.localeName, and the formatted texts L10n.trackCountLabel(count) and
+// L10n.playlistDisplayName(name). A language switch changes all of them with
+// one notification (languageChanged), so bindings over any of them, calls
+// of the two functions included, are evaluated again exactly once. Follows
 // appLocalizationsProvider of the active provider scope.
-class L10n : public QQmlPropertyMap {
+class L10n : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // Keep in step with ORVO_L10N_KEYS (a test checks every key is here).
+    Q_PROPERTY(QString goodMorning READ goodMorning NOTIFY languageChanged)
+    Q_PROPERTY(QString goodAfternoon READ goodAfternoon NOTIFY languageChanged)
+    Q_PROPERTY(QString goodEvening READ goodEvening NOTIFY languageChanged)
+    Q_PROPERTY(QString yourPlaylists READ yourPlaylists NOTIFY languageChanged)
+    Q_PROPERTY(QString recommendedForYou READ recommendedForYou NOTIFY languageChanged)
+    Q_PROPERTY(QString recentlyPlayed READ recentlyPlayed NOTIFY languageChanged)
+    Q_PROPERTY(QString settingsTitle READ settingsTitle NOTIFY languageChanged)
+    Q_PROPERTY(QString languageLabel READ languageLabel NOTIFY languageChanged)
+    Q_PROPERTY(QString systemDefault READ systemDefault NOTIFY languageChanged)
+    Q_PROPERTY(QString english READ english NOTIFY languageChanged)
+    Q_PROPERTY(QString french READ french NOTIFY languageChanged)
+    Q_PROPERTY(QString streamingQuality READ streamingQuality NOTIFY languageChanged)
+    Q_PROPERTY(QString qualityLow READ qualityLow NOTIFY languageChanged)
+    Q_PROPERTY(QString qualityLowDescription READ qualityLowDescription NOTIFY languageChanged)
+    Q_PROPERTY(QString qualityMedium READ qualityMedium NOTIFY languageChanged)
+    Q_PROPERTY(
+        QString qualityMediumDescription READ qualityMediumDescription NOTIFY languageChanged)
+    Q_PROPERTY(QString qualityHigh READ qualityHigh NOTIFY languageChanged)
+    Q_PROPERTY(QString qualityHighDescription READ qualityHighDescription NOTIFY languageChanged)
+    Q_PROPERTY(QString infoTroubleshooting READ infoTroubleshooting NOTIFY languageChanged)
+    Q_PROPERTY(QString signOut READ signOut NOTIFY languageChanged)
+    Q_PROPERTY(QString noResultsFound READ noResultsFound NOTIFY languageChanged)
+    Q_PROPERTY(QString nowPlaying READ nowPlaying NOTIFY languageChanged)
+    Q_PROPERTY(QString playNext READ playNext NOTIFY languageChanged)
+    Q_PROPERTY(QString addToPlaylist READ addToPlaylist NOTIFY languageChanged)
+    Q_PROPERTY(QString viewArtist READ viewArtist NOTIFY languageChanged)
+    Q_PROPERTY(QString viewAlbum READ viewAlbum NOTIFY languageChanged)
+    Q_PROPERTY(QString createPlaylistTitle READ createPlaylistTitle NOTIFY languageChanged)
+    Q_PROPERTY(QString saveLabel READ saveLabel NOTIFY languageChanged)
+    Q_PROPERTY(QString somethingWentWrong READ somethingWentWrong NOTIFY languageChanged)
+    Q_PROPERTY(QString likedTracks READ likedTracks NOTIFY languageChanged)
+    Q_PROPERTY(QString publicLabel READ publicLabel NOTIFY languageChanged)
+    Q_PROPERTY(QString privateLabel READ privateLabel NOTIFY languageChanged)
+    Q_PROPERTY(QString playAll READ playAll NOTIFY languageChanged)
+    Q_PROPERTY(QString shuffleAll READ shuffleAll NOTIFY languageChanged)
+    Q_PROPERTY(QString playlistEmpty READ playlistEmpty NOTIFY languageChanged)
+    Q_PROPERTY(QString discover READ discover NOTIFY languageChanged)
+    Q_PROPERTY(QString deletePlaylistTitle READ deletePlaylistTitle NOTIFY languageChanged)
+    Q_PROPERTY(QString deletePlaylistConfirm READ deletePlaylistConfirm NOTIFY languageChanged)
+    Q_PROPERTY(QString cancelLabel READ cancelLabel NOTIFY languageChanged)
+    Q_PROPERTY(QString deleteLabel READ deleteLabel NOTIFY languageChanged)
+    Q_PROPERTY(QString editPlaylist READ editPlaylist NOTIFY languageChanged)
+    Q_PROPERTY(QString playlistName READ playlistName NOTIFY languageChanged)
+    Q_PROPERTY(QString searchHint READ searchHint NOTIFY languageChanged)
+    Q_PROPERTY(QString allFilter READ allFilter NOTIFY languageChanged)
+    Q_PROPERTY(QString tracksLabel READ tracksLabel NOTIFY languageChanged)
+    Q_PROPERTY(QString artistsLabel READ artistsLabel NOTIFY languageChanged)
+    Q_PROPERTY(QString albumsLabel READ albumsLabel NOTIFY languageChanged)
+    Q_PROPERTY(QString playlistsLabel READ playlistsLabel NOTIFY languageChanged)
+    Q_PROPERTY(QString unknownArtist READ unknownArtist NOTIFY languageChanged)
+    Q_PROPERTY(QString homeTab READ homeTab NOTIFY languageChanged)
+    Q_PROPERTY(QString searchTab READ searchTab NOTIFY languageChanged)
+    Q_PROPERTY(QString libraryTab READ libraryTab NOTIFY languageChanged)
+    Q_PROPERTY(QString localeName READ localeName NOTIFY languageChanged)
+    // Functions, held as properties so that a binding calling one depends
+    // on the language.
+    Q_PROPERTY(QJSValue trackCountLabel READ trackCountLabelFunction NOTIFY languageChanged)
+    Q_PROPERTY(QJSValue playlistDisplayName READ playlistDisplayNameFunction NOTIFY languageChanged)
 
 public:
     explicit L10n(QObject *parent = nullptr);
 
-    // Not live by themselves: a binding that must follow a language switch
-    // also reads L10n.localeName, or takes the text from its view model.
-    Q_INVOKABLE QString trackCountLabel(int count) const;
-    Q_INVOKABLE QString playlistDisplayName(const QString &storedName) const;
+#define ORVO_L10N_READ(key)                                                                        \
+    QString key() const                                                                            \
+    {                                                                                              \
+        return texts_->key();                                                                      \
+    }
+    ORVO_L10N_KEYS(ORVO_L10N_READ)
+#undef ORVO_L10N_READ
+
+    QString localeName() const
+    {
+        return texts_->localeName();
+    }
+
+    Q_INVOKABLE QString formatTrackCount(int count) const;
+    Q_INVOKABLE QString formatPlaylistName(const QString &storedName) const;
+
+signals:
+    void languageChanged();
 
 private:
     void apply(std::shared_ptr<const AppLocalizations> texts);
+    QJSValue trackCountLabelFunction();
+    QJSValue playlistDisplayNameFunction();
+    QJSValue method(const char *name);
 
     std::shared_ptr<const AppLocalizations> texts_;
     Subscription subscription_;

@@ -5,6 +5,9 @@
 #include "text_util.h"
 #include "unified_shapes.h"
 
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 
 using nlohmann::json;
@@ -96,15 +99,41 @@ void registerCatalogueRoutes(httplib::Server &server, ServerContext &context)
                      kCatalogueCache);
         });
 
-    // Placeholder installers, so that the update download can be followed
-    // end to end; they are not programs and fail any signature check.
+    // The release's installers: the file given with --installer for Windows,
+    // else placeholders that are not programs and fail any signature check.
+    // --installer-cut-at breaks the transfer off after that many bytes while
+    // announcing the whole length, as a dropped connection does.
     server.Get(
         R"(/downloads/(orvo-setup-[A-Za-z0-9.+-]+\.exe|orvo-[A-Za-z0-9.+-]+-linux\.tar\.gz))",
-        [](const httplib::Request &req, httplib::Response &res) {
-            std::string body = "Orvo stand-in placeholder: " + req.matches[1].str() + "\n";
-            body.resize(64 * 1024, '\0');
+        [&context](const httplib::Request &req, httplib::Response &res) {
+            const std::string name = req.matches[1].str();
+            std::string body;
+            if (!context.options.installerFile.empty() && name.rfind("orvo-setup-", 0) == 0) {
+                std::ifstream file(context.options.installerFile, std::ios::binary);
+                if (!file)
+                    throw ApiError(500, "The installer file cannot be read");
+                body.assign(std::istreambuf_iterator<char>(file), {});
+            } else {
+                body = "Orvo stand-in placeholder: " + name + "\n";
+                body.resize(64 * 1024, '\0');
+            }
             res.set_header("Cache-Control", kNoStore);
-            res.set_content(body, "application/octet-stream");
+            const long long cutAt = context.options.installerCutAt;
+            if (cutAt < 0 || cutAt >= static_cast<long long>(body.size())) {
+                res.set_content(body, "application/octet-stream");
+                return;
+            }
+            auto shared = std::make_shared<std::string>(std::move(body));
+            res.set_content_provider(
+                shared->size(), "application/octet-stream",
+                [shared, cutAt](size_t offset, size_t length, httplib::DataSink &sink) {
+                    if (static_cast<long long>(offset) >= cutAt)
+                        return false;
+                    const size_t part =
+                        std::min<size_t>(length, static_cast<size_t>(cutAt) - offset);
+                    sink.write(shared->data() + offset, part);
+                    return true;
+                });
         });
 }
 

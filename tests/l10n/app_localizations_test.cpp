@@ -103,21 +103,25 @@ TEST(AppLocalizations, LikedTracksPlaylistTakesTheActiveLanguagesName)
     EXPECT_EQ(en->playlistDisplayName(QStringLiteral("Road trip")), "Road trip");
 }
 
-TEST(AppLocalizations, UnsupportedLocaleIsAnError)
+TEST(AppLocalizations, UnsupportedLocaleIsAnErrorNamingTheLocaleAsWritten)
 {
     EXPECT_FALSE(AppLocalizations::isSupported(QLocale(QStringLiteral("de_DE"))));
     EXPECT_TRUE(AppLocalizations::isSupported(QLocale(QStringLiteral("fr_BE"))));
-    try {
-        lookupAppLocalizations(QLocale(QStringLiteral("de_DE")));
-        FAIL() << "no error for German";
-    } catch (const UnsupportedLocaleError &error) {
-        const std::string message = error.what();
-        EXPECT_EQ(
-            message.rfind("AppLocalizations.delegate failed to load unsupported locale \"de_DE\". "
-                          "This is likely an issue with the localizations generation tool.",
-                          0),
-            0u)
-            << message;
+    const struct {
+        const char *locale;
+        const char *shown;
+    } cases[] = {{"de", "de"}, {"de_CH", "de_CH"}, {"es", "es"}};
+    for (const auto &c : cases) {
+        try {
+            lookupAppLocalizations(QLocale(QString::fromLatin1(c.locale)));
+            ADD_FAILURE() << "no error for " << c.locale;
+        } catch (const UnsupportedLocaleError &error) {
+            const std::string message = error.what();
+            const std::string expected =
+                std::string("AppLocalizations.delegate failed to load unsupported locale \"") +
+                c.shown + "\". This is likely an issue with the localizations generation tool.";
+            EXPECT_EQ(message.rfind(expected, 0), 0u) << message;
+        }
     }
 }
 

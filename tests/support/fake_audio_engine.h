@@ -2,20 +2,32 @@
 
 #include "features/player/data/audio_engine.h"
 
+#include <QList>
 #include <QMap>
 #include <QStringList>
+
+#include <coroutine>
+#include <memory>
+#include <optional>
 
 namespace orvo {
 
 // An audio engine for tests. Every command is recorded ("play",
 // "setAudioSource http://a", "seek 0", "setVolume 0.35", "setLoopMode one",
 // ...) and completes at once, or fails with the message scripted for it.
-// Commands change what an engine would report about them (play and pause the
-// playing flag, stop and setAudioSource the processing state, volume, loop
-// mode); the position moves only when the test says so.
+// It keeps the state a real engine would: a source opens (loading, then
+// ready), plays only once open and unpaused, a seek while it opens is applied
+// when it is open, play with nothing open does nothing, stop unloads. The
+// position moves only by a seek or when the test says so.
+//
+// While commands are held, each command waits after being recorded until the
+// test releases it, oldest first, so that a test can interleave callers at
+// any of their awaits. A new source or a stop settles a source still being
+// opened at once, without error, as a real engine does.
 class FakeAudioEngine final : public AudioEngine {
 public:
-    QCoro::Task<> setAudioSource(AudioSource source) override;
+    QCoro::Task<> setAudioSource(AudioSource source,
+                                 std::chrono::microseconds initialPosition) override;
     QCoro::Task<> play() override;
     QCoro::Task<> pause() override;
     QCoro::Task<> stop() override;
@@ -33,6 +45,16 @@ public:
     }
     void clearFailures() { failures_.clear(); }
 
+    // Held commands.
+    void holdCommands(bool hold) { holding_ = hold; }
+    // The commands waiting for release, oldest first.
+    QStringList heldCommands() const;
+    // Completes the oldest held command, or fails it with failure. The caller
+    // resumes before this returns, up to its next await.
+    void release(const QString &failure = {});
+    // Releases until nothing is held, including what the callers send meanwhile.
+    void releaseAll();
+
     // Scripted reports.
     void setPlaying(bool playing);
     void setProcessingState(ProcessingState state);
@@ -40,10 +62,39 @@ public:
     void seekDiscontinuity() { report(snapshot(), true); }
 
 private:
-    void record(const QString &command);
+    enum class Phase { idle, opening, open, failed };
+    // One command on its way: waits at its gate while queued.
+    struct Held {
+        QString command;
+        QString failure;
+        bool queued = false;
+        bool interrupted = false;
+        std::coroutine_handle<> waiter;
+    };
+    struct Gate {
+        std::shared_ptr<Held> held;
+        bool await_ready() const noexcept { return !held->queued; }
+        void await_suspend(std::coroutine_handle<> handle) { held->waiter = handle; }
+        void await_resume() const noexcept {}
+    };
+
+    // Records the command with the failure scripted for it.
+    std::shared_ptr<Held> record(const QString &command);
+    // Queues it for release when commands are held.
+    void hold(const std::shared_ptr<Held> &held);
+    // After the gate: false when the command was interrupted; throws its failure.
+    static bool proceed(const Held &held);
+    // Settles a source still being opened, other than keep.
+    void interruptOpening(const std::shared_ptr<Held> &keep = nullptr);
+    void update(Snapshot next);
 
     QStringList commands_;
     QMap<QString, QString> failures_;
+    bool holding_ = false;
+    QList<std::shared_ptr<Held>> held_;
+    Phase phase_ = Phase::idle;
+    bool paused_ = true;
+    std::optional<std::chrono::microseconds> seekWhenOpen_;
 };
 
 } // namespace orvo

@@ -1,23 +1,19 @@
 #include "support/snack_bar_recorder.h"
 
-#include "core/utils/snack_bar_helper.h"
-
 namespace orvo::testing {
 
 SnackBarRecorder::SnackBarRecorder()
 {
-    SnackBarHelper::scaffoldMessengerKey() = this;
+    connect(SnackBarHelper::scaffoldMessengerKey(), &SnackBarHelper::snackBarRequested, this,
+            [this](const SnackBar &snackBar) { snackBars_.append(snackBar); });
 }
 
-SnackBarRecorder::~SnackBarRecorder()
+QStringList SnackBarRecorder::messages() const
 {
-    if (SnackBarHelper::scaffoldMessengerKey() == this)
-        SnackBarHelper::scaffoldMessengerKey() = nullptr;
-}
-
-void SnackBarRecorder::showErrorSnackBar(const QVariant &message)
-{
-    messages_.append(message.toString());
+    QStringList texts;
+    for (const SnackBar &snackBar : snackBars_)
+        texts.append(snackBar.text);
+    return texts;
 }
 
 } // namespace orvo::testing

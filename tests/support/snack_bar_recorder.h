@@ -1,26 +1,27 @@
 #pragma once
 
+#include "core/utils/snack_bar_helper.h"
+
+#include <QList>
 #include <QObject>
 #include <QStringList>
-#include <QVariant>
 
 namespace orvo::testing {
 
-// Stands in for the root view's snack-bar host while alive: every message
-// services raise through SnackBarHelper is recorded.
+// Stands in for the root view's snack-bar host while alive: every snack bar
+// raised through SnackBarHelper is recorded.
 class SnackBarRecorder : public QObject {
     Q_OBJECT
 public:
     SnackBarRecorder();
-    ~SnackBarRecorder() override;
 
-    const QStringList &messages() const { return messages_; }
-    void clear() { messages_.clear(); }
-
-    Q_INVOKABLE void showErrorSnackBar(const QVariant &message);
+    // The texts, in order.
+    QStringList messages() const;
+    const QList<SnackBar> &snackBars() const { return snackBars_; }
+    void clear() { snackBars_.clear(); }
 
 private:
-    QStringList messages_;
+    QList<SnackBar> snackBars_;
 };
 
 } // namespace orvo::testing

@@ -96,4 +96,51 @@ TEST(RootView, GlobalSnackBarHostIsAttached)
     EXPECT_FALSE(ui.showsText("Erreur réseau"));
 }
 
+// In the shell the bar floats above the navigation bar and the mini-player
+// slot; it carries the error icon only for errors, and shows for its own
+// time in its own colour.
+TEST(RootView, SnackBarsInTheShell)
+{
+    UiOptions options;
+    options.signedIn = true;
+    UiHarness ui(options);
+    ASSERT_TRUE(ui.waitForLocation("/home"));
+    QQuickItem *navigationBar = ui.waitFor("navigationBar");
+    QQuickItem *miniPlayerSlot = ui.waitFor("miniPlayerSlot");
+    ASSERT_NE(navigationBar, nullptr);
+    ASSERT_NE(miniPlayerSlot, nullptr);
+
+    const struct {
+        std::function<void()> raise;
+        const char *text;
+        bool errorIcon;
+        QColor color;
+        int durationMs;
+    } cases[] = {
+        {[] { SnackBarHelper::_showSnackBar("Erreur réseau"); }, "Erreur réseau", true,
+         QColor(0xFFEF4444), 4000},
+        {[] { SnackBarHelper::showSnackBar("Saved", std::chrono::seconds(2)); }, "Saved", false,
+         QColor(0xFF252530), 2000},
+        {[] { SnackBarHelper::showSnackBar("Download failed", std::chrono::seconds(4), Qt::red); },
+         "Download failed", false, QColor(Qt::red), 4000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        c.raise();
+        ASSERT_TRUE(ui.waitForText(c.text));
+        QQuickItem *bar = ui.waitFor("snackBar");
+        ASSERT_NE(bar, nullptr);
+        const qreal barBottom = bar->mapToScene(QPointF(0, bar->height())).y();
+        EXPECT_LE(barBottom, miniPlayerSlot->mapToScene(QPointF(0, 0)).y());
+        EXPECT_LE(barBottom, navigationBar->mapToScene(QPointF(0, 0)).y());
+        EXPECT_EQ(ui.find("snackBarErrorIcon") != nullptr, c.errorIcon);
+        if (c.errorIcon)
+            EXPECT_EQ(ui.find("snackBarErrorIcon")->property("name").toString(), "error_outline");
+        EXPECT_EQ(bar->property("color").value<QColor>(), c.color);
+        QObject *timer = ui.waitFor("snackBarHost")->findChild<QObject *>("snackBarTimer");
+        ASSERT_NE(timer, nullptr);
+        EXPECT_EQ(timer->property("interval").toInt(), c.durationMs);
+    }
+}
+
 } // namespace

@@ -13,6 +13,8 @@ StackView {
     property var pages: []
 
     onPagesChanged: sync()
+    // The page on top holds the keyboard focus of this navigator.
+    onCurrentItemChanged: if (currentItem) currentItem.focus = true
     Component.onCompleted: sync()
 
     function sync() {

@@ -5,18 +5,22 @@ import Orvo
 
 // One page of a navigator: the shell, the route's screen (given the route's
 // parameters as properties), or a temporary page for a route whose screen
-// is not there yet.
-Item {
+// is not there yet. A focus scope: the page's own first field takes focus
+// when the page is shown.
+FocusScope {
     id: routePage
 
     // An entry of AppRouter.rootPages or shellPages.
     property var page: ({})
     // By address, not by type: the shell holds navigators of RoutePages.
     readonly property url shellUrl: "qrc:/qt/qml/Orvo/features/shell/presentation/AppShell.qml"
+    // Height at the bottom that floating content (snack bars) stays above.
+    readonly property real overlayInset: loader.item?.overlayInset ?? 0
 
     Loader {
         id: loader
         anchors.fill: parent
+        focus: true
         Component.onCompleted: {
             if (routePage.page.shell)
                 source = routePage.shellUrl;

@@ -19,12 +19,15 @@ QString AppFonts::load()
 {
     if (!familyInUse().isEmpty())
         return familyInUse();
+    // Every weight registers; the family is the regular file's, as another
+    // weight may register under its own name on some systems
+    // ("Inter SemiBold").
     QString inter;
     const QStringList files = QDir(QStringLiteral(":/fonts")).entryList({QStringLiteral("*.otf")});
     for (const QString &file : files) {
         const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + file);
-        if (const QStringList families = QFontDatabase::applicationFontFamilies(id);
-            !families.isEmpty())
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (file.endsWith(QLatin1String("-Regular.otf")) && !families.isEmpty())
             inter = families.first();
     }
     familyInUse() =

@@ -1,22 +1,34 @@
 #include "core/utils/snack_bar_helper.h"
 
-#include <QMetaObject>
-#include <QVariant>
+#include <QQmlEngine>
 
 namespace orvo {
 
-QPointer<QObject> &SnackBarHelper::scaffoldMessengerKey()
+SnackBarHelper *SnackBarHelper::scaffoldMessengerKey()
 {
-    static QPointer<QObject> messenger;
+    static SnackBarHelper *messenger = [] {
+        auto *helper = new SnackBarHelper;
+        // Shared by every engine of the process; no engine may delete it.
+        QQmlEngine::setObjectOwnership(helper, QQmlEngine::CppOwnership);
+        return helper;
+    }();
     return messenger;
 }
 
 void SnackBarHelper::_showSnackBar(const QString &message)
 {
-    QObject *messenger = scaffoldMessengerKey();
-    if (!messenger)
-        return;
-    QMetaObject::invokeMethod(messenger, "showErrorSnackBar", Q_ARG(QVariant, QVariant(message)));
+    show({.text = message, .color = QColor::fromRgba(0xFFEF4444), .error = true});
+}
+
+void SnackBarHelper::showSnackBar(const QString &message, std::chrono::milliseconds duration,
+                                  const QColor &color)
+{
+    show({.text = message, .durationMs = int(duration.count()), .color = color});
+}
+
+void SnackBarHelper::show(const SnackBar &snackBar)
+{
+    emit scaffoldMessengerKey()->snackBarRequested(snackBar);
 }
 
 } // namespace orvo

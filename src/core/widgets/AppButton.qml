@@ -22,6 +22,9 @@ T.Button {
     bottomPadding: 14
     hoverEnabled: true
     Accessible.name: text
+    // Enter activates, as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Item {
         implicitWidth: label.implicitWidth
@@ -55,6 +58,10 @@ T.Button {
             radius: parent.radius
             color: control.foregroundColor
             opacity: control.pressed ? 0.12 : control.hovered ? 0.06 : 0
+        }
+        FocusRing {
+            control: control
+            controlRadius: 12
         }
     }
 }

@@ -15,6 +15,15 @@ T.AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
+    // Enter toggles, as Space does.
+    Keys.onReturnPressed: activate()
+    Keys.onEnterPressed: activate()
+
+    function activate() {
+        toggle();
+        toggled();
+        clicked();
+    }
 
     contentItem: AppText {
         text: control.text
@@ -32,6 +41,10 @@ T.AbstractButton {
             radius: parent.radius
             color: Theme.primary
             opacity: control.pressed ? 0.08 : control.hovered ? 0.04 : 0
+        }
+        FocusRing {
+            control: control
+            controlRadius: 8
         }
     }
 }

@@ -3,8 +3,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Orvo
 
-// A drop-down list on dark surfaces. Give it a model of {text, value}
-// entries; `currentValue` is the chosen entry's value.
+// A drop-down list on dark surfaces. Give it a model and its textRole and
+// valueRole (by default a list of {text, value} entries); `currentValue` is
+// the chosen entry's value.
 T.ComboBox {
     id: control
 
@@ -16,21 +17,37 @@ T.ComboBox {
     rightPadding: 36
     hoverEnabled: true
     Accessible.name: displayText
+    // Enter opens the list, as Space does (on release, as the list takes
+    // the highlighted entry on Enter's release); with the list open, Enter
+    // takes the highlighted entry.
+    Keys.onPressed: event => {
+        if (isEnter(event) && !popup.visible)
+            event.accepted = true;
+    }
+    Keys.onReleased: event => {
+        if (isEnter(event) && !popup.visible) {
+            popup.open();
+            event.accepted = true;
+        }
+    }
+
+    function isEnter(event) {
+        return event.key === Qt.Key_Return || event.key === Qt.Key_Enter;
+    }
 
     delegate: T.ItemDelegate {
         id: entry
 
-        required property var modelData
         required property int index
 
-        objectName: "dropdownEntry_" + modelData.value
+        objectName: "dropdownEntry_" + control.valueAt(index)
         width: ListView.view ? ListView.view.width : implicitWidth
         implicitHeight: 44
         leftPadding: 16
         rightPadding: 16
         hoverEnabled: true
         highlighted: control.highlightedIndex === index
-        text: modelData.text
+        text: control.textAt(index)
 
         contentItem: AppText {
             text: entry.text
@@ -62,6 +79,11 @@ T.ComboBox {
     background: Rectangle {
         radius: 8
         color: Theme.withAlpha(Theme.primary, control.pressed ? 0.08 : control.hovered ? 0.04 : 0)
+
+        FocusRing {
+            control: control
+            controlRadius: 8
+        }
     }
 
     popup: T.Popup {

@@ -14,6 +14,9 @@ T.AbstractButton {
     implicitWidth: 48
     implicitHeight: 48
     hoverEnabled: true
+    // Enter activates, as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Item {
         AppIcon {
@@ -27,5 +30,10 @@ T.AbstractButton {
     background: Rectangle {
         radius: width / 2
         color: Theme.withAlpha(Theme.primary, control.pressed ? 0.08 : control.hovered ? 0.04 : 0)
+
+        FocusRing {
+            control: control
+            controlRadius: width / 2
+        }
     }
 }

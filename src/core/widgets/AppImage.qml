@@ -6,7 +6,8 @@ import Orvo
 // A remote image through the cached network loader. Without an address it
 // shows the placeholder (a note on 0xFF1A1A24) and makes no request; while
 // loading it shows the shimmer; on error the placeholder. The image is
-// decoded at memCacheWidth and clipped to a circle or to `radius`.
+// decoded at memCacheWidth and clipped to a circle (centred in a box that
+// is not square) or to a rectangle with corner radius `radius`.
 Item {
     id: root
 
@@ -30,45 +31,61 @@ Item {
     implicitWidth: Number.isFinite(imageWidth) ? imageWidth : 0
     implicitHeight: Number.isFinite(imageHeight) ? imageHeight : 0
 
-    Rectangle {
-        id: placeholder
-        objectName: "appImagePlaceholder"
-        anchors.fill: parent
-        visible: root.loadState === "placeholder"
-        radius: root.shapeRadius
-        color: Theme.surfaceRaised
+    // The image's shape: the whole box, or the largest circle centred in it.
+    Item {
+        id: shape
+        objectName: "appImageShape"
+        anchors.centerIn: parent
+        width: root.circle ? Math.min(root.width, root.height) : root.width
+        height: root.circle ? Math.min(root.width, root.height) : root.height
 
-        AppIcon {
-            anchors.centerIn: parent
-            name: "music_note"
-            size: root.placeholderIconSize
-            color: Theme.textHint
-        }
-    }
+        Rectangle {
+            id: placeholder
+            objectName: "appImagePlaceholder"
+            anchors.fill: parent
+            visible: root.loadState === "placeholder"
+            radius: root.shapeRadius
+            color: Theme.surfaceRaised
 
-    ShimmerLoading {
-        objectName: "appImageShimmer"
-        anchors.fill: parent
-        visible: root.loadState === "loading"
-        radius: root.shapeRadius
-    }
-
-    // An empty source makes no request.
-    Image {
-        id: image
-        anchors.fill: parent
-        source: root.imageUrl
-        asynchronous: true
-        fillMode: root.fillMode
-        sourceSize.width: root.memCacheWidth
-        visible: status === Image.Ready
-        layer.enabled: root.shapeRadius > 0
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: root.width
-                height: root.height
-                radius: root.shapeRadius
+            AppIcon {
+                anchors.centerIn: parent
+                name: "music_note"
+                size: root.placeholderIconSize
+                color: Theme.textHint
             }
+        }
+
+        ShimmerLoading {
+            objectName: "appImageShimmer"
+            anchors.fill: parent
+            visible: root.loadState === "loading"
+            radius: root.shapeRadius
+        }
+
+        // An empty source makes no request. Cropped images overflow their
+        // box, so the image is clipped to it, then masked to the shape.
+        Image {
+            id: image
+            objectName: "appImageImage"
+            anchors.fill: parent
+            source: root.imageUrl
+            asynchronous: true
+            clip: true
+            fillMode: root.fillMode
+            sourceSize.width: root.memCacheWidth
+            visible: status === Image.Ready
+            layer.enabled: root.shapeRadius > 0
+            layer.effect: OpacityMask {
+                maskSource: mask
+            }
+        }
+
+        Rectangle {
+            id: mask
+            anchors.fill: parent
+            radius: root.shapeRadius
+            visible: false
+            layer.enabled: true
         }
     }
 }

@@ -4,12 +4,17 @@ import QtQuick.Templates as T
 import Orvo
 
 // A radio mark: a violet ring and dot when checked, grey ring otherwise.
+// It only shows a state: the row around it takes the clicks, the keyboard
+// focus and the choice, so the mark never changes by itself.
 T.RadioButton {
     id: control
 
+    focusPolicy: Qt.NoFocus
+    checkable: false
+
     implicitWidth: 40
     implicitHeight: 40
-    hoverEnabled: true
+    hoverEnabled: false
 
     indicator: Rectangle {
         anchors.centerIn: parent

@@ -14,6 +14,11 @@ T.Slider {
     rightPadding: 16
     hoverEnabled: true
 
+    FocusRing {
+        control: control
+        controlRadius: 8
+    }
+
     background: Item {
         x: control.leftPadding
         y: control.topPadding + (control.availableHeight - height) / 2

@@ -2,8 +2,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Orvo
 
-// Text in one style of the type scale (AppTypography). `fontWeight`
-// overrides the style's weight when set (e.g. Font.Bold).
+// Text in one style of the type scale (AppTypography): every line is
+// exactly the style's size × line height tall. `fontWeight` overrides the
+// style's weight when set (e.g. Font.Bold).
 Text {
     id: label
 
@@ -11,7 +12,7 @@ Text {
     property int fontWeight: -1
     // Qt puts a line's extra height below the glyphs; half of it goes above
     // instead, so that text sits in the middle of its line.
-    readonly property real halfLeading: metrics.height * (lineHeight - 1) / 2
+    readonly property real halfLeading: (lineHeight - metrics.height) / 2
 
     font: {
         const f = textStyle.font;
@@ -20,11 +21,16 @@ Text {
         return f;
     }
     color: textStyle.color
-    lineHeight: textStyle.lineHeight
-    lineHeightMode: Text.ProportionalHeight
+    lineHeight: textStyle.font.pixelSize * textStyle.lineHeight
+    lineHeightMode: Text.FixedHeight
     wrapMode: Text.Wrap
     topPadding: halfLeading
-    bottomPadding: -halfLeading
+    // A line shorter than the font (the display styles) gets the glyphs'
+    // overhang, in whole pixels, added below the last line; it is taken
+    // back, so that the text is exactly its lines tall.
+    readonly property real overhang: Math.max(0, Math.floor(Math.round(metrics.ascent)
+                                                            + Math.round(metrics.descent) - lineHeight))
+    bottomPadding: -halfLeading - overhang
 
     FontMetrics {
         id: metrics

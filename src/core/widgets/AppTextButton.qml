@@ -20,6 +20,9 @@ T.Button {
     bottomPadding: 10
     hoverEnabled: true
     Accessible.name: text
+    // Enter activates, as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: AppText {
         text: control.text
@@ -35,5 +38,10 @@ T.Button {
         color: Theme.withAlpha(Theme.primary, control.pressed ? 0.08 : control.hovered ? 0.04 : 0)
         border.width: control.outlined ? 1 : 0
         border.color: Theme.outline
+
+        FocusRing {
+            control: control
+            controlRadius: 12
+        }
     }
 }

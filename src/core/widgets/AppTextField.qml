@@ -31,8 +31,6 @@ T.TextField {
     color: Theme.textPrimary
     selectionColor: Theme.withAlpha(Theme.primary, 0.4)
     selectedTextColor: Theme.textPrimary
-    placeholderText: floating || label === "" ? hint : ""
-    placeholderTextColor: Theme.textHint
     Accessible.name: label
 
     cursorDelegate: Rectangle {
@@ -57,6 +55,18 @@ T.TextField {
             color: control.activeFocus ? Theme.primary : Theme.textSecondary
         }
 
+        AppText {
+            objectName: "textFieldHint"
+            x: control.leftPadding
+            y: control.topPadding + (control.height - control.topPadding - control.bottomPadding - height) / 2
+            width: control.width - control.leftPadding - control.rightPadding
+            visible: control.hint !== "" && control.length === 0 && control.preeditText === ""
+                     && (control.floating || control.label === "")
+            text: control.hint
+            elide: Text.ElideRight
+            wrapMode: Text.NoWrap
+            textStyle: AppTypography.bodyMedium(Theme.textHint)
+        }
         AppText {
             x: control.leftPadding
             y: control.floating ? 8 : (parent.height - height) / 2

@@ -42,7 +42,8 @@ struct ScriptedKeychain {
                 entries.insert(job.key, job.value);
                 break;
             case Operation::remove:
-                entries.remove(job.key);
+                if (!entries.remove(job.key))
+                    co_return KeychainSecureStore::JobResult{QKeychain::EntryNotFound, "none", {}};
                 break;
             }
             co_return KeychainSecureStore::JobResult{};
@@ -155,7 +156,8 @@ TEST(KeychainSecureStore, EntriesAreNamedAfterTheProgram)
         EXPECT_EQ(keychain.jobs[i].key, expected[i]);
         EXPECT_EQ(keychain.jobs[i].service, "Orvo");
     }
-    // Another program's bare entry of the same key is neither read nor deleted.
+    // Another program's bare entry of the same key is neither read nor
+    // deleted; removing what is not there is no error.
     keychain.entries.insert("jwt_token", "someone else's");
     EXPECT_FALSE(runTask(store.read("jwt_token")).has_value());
     runTask(store.remove("jwt_token"));

@@ -4,30 +4,31 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
+using orvo::SnackBar;
 using orvo::SnackBarHelper;
 using orvo::testing::SnackBarRecorder;
+using namespace std::chrono_literals;
 
 // Replacing the bar on screen is the host's job (covered by the root view's
-// tests); the helper must hand every message over, in order.
-TEST(SnackBarHelper, HandsEveryMessageToTheAttachedMessengerInOrder)
+// tests); the helper must hand every snack bar over, in order, as raised.
+TEST(SnackBarHelper, HandsEverySnackBarToTheConnectedHostInOrder)
 {
-    SnackBarRecorder messenger;
+    SnackBarRecorder host;
     SnackBarHelper::_showSnackBar("Connexion impossible");
-    SnackBarHelper::_showSnackBar("Erreur de lecture: timeout");
-    EXPECT_EQ(messenger.messages(),
-              (QStringList{"Connexion impossible", "Erreur de lecture: timeout"}));
+    SnackBarHelper::showSnackBar("Saved", 2s);
+    SnackBarHelper::showSnackBar("Download failed", 4s, QColor(0xFFEF4444));
+    const QList<SnackBar> expected = {
+        {.text = "Connexion impossible", .color = QColor(0xFFEF4444), .error = true},
+        {.text = "Saved", .durationMs = 2000, .color = QColor(0xFF252530)},
+        {.text = "Download failed", .color = QColor(0xFFEF4444)},
+    };
+    EXPECT_EQ(host.snackBars(), expected);
 }
 
-TEST(SnackBarHelper, WithoutAWindowNothingHappens)
+TEST(SnackBarHelper, WithoutAHostNothingHappens)
 {
-    SnackBarHelper::scaffoldMessengerKey() = nullptr;
+    {
+        SnackBarRecorder gone;
+    }
     EXPECT_NO_THROW(SnackBarHelper::_showSnackBar("lost"));
-
-    // A messenger that went away with its window is no messenger.
-    auto messenger = std::make_unique<SnackBarRecorder>();
-    messenger.reset();
-    EXPECT_NO_THROW(SnackBarHelper::_showSnackBar("lost too"));
-    EXPECT_TRUE(SnackBarHelper::scaffoldMessengerKey().isNull());
 }

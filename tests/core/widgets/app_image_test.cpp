@@ -146,4 +146,36 @@ TEST_F(AppImageView, FailedLoadFallsBackToThePlaceholder)
         orvo::waitUntil([&] { return image->property("loadState").toString() == "placeholder"; }));
 }
 
+// The circle flag gives the largest circle centred in the box, whatever its
+// proportions; otherwise the corner radius given.
+TEST_F(AppImageView, ShapeOfTheBox)
+{
+    const struct {
+        const char *properties;
+        qreal shapeWidth, shapeHeight, radius;
+    } cases[] = {
+        {"width: 120; height: 60; circle: true", 60, 60, 30},
+        {"width: 60; height: 90; circle: true", 60, 60, 30},
+        {"width: 120; height: 60; radius: 12", 120, 60, 12},
+        {"width: 80; height: 80", 80, 80, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.properties);
+        QQuickItem *image = create(c.properties);
+        auto *shape = image->findChild<QQuickItem *>("appImageShape");
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->width(), c.shapeWidth);
+        EXPECT_EQ(shape->height(), c.shapeHeight);
+        EXPECT_EQ(shape->x(), (image->width() - c.shapeWidth) / 2);
+        EXPECT_EQ(shape->y(), (image->height() - c.shapeHeight) / 2);
+        EXPECT_EQ(image->property("shapeRadius").toReal(), c.radius);
+        auto *placeholder = image->findChild<QQuickItem *>("appImagePlaceholder");
+        EXPECT_EQ(placeholder->property("radius").toReal(), c.radius);
+        // A cropped image never paints outside its shape.
+        auto *picture = image->findChild<QQuickItem *>("appImageImage");
+        EXPECT_TRUE(picture->clip());
+        EXPECT_EQ(picture->width(), c.shapeWidth);
+    }
+}
+
 } // namespace

@@ -169,6 +169,7 @@ TEST(AudioHandlerCompletion, RepeatOneRestartsTheTrack)
     rig.queue(2);
     runTask(rig.handler->skipToQueueItem(1));
     runTask(rig.handler->setRepeatMode(AudioServiceRepeatMode::one));
+    runTask(rig.handler->play());
     EXPECT_EQ(rig.engine->loopMode(), orvo::LoopMode::one);
     rig.engine->clearCommands();
     rig.engine->setProcessingState(ProcessingState::completed);
@@ -201,13 +202,22 @@ TEST(AudioHandlerQueue, RemovalRepairsTheCurrentIndex)
          1,
          "2",
          false},
-        {"the current and last, repeat off",
+        {"the current and last, repeat off: the one before stays current",
          false,
          AudioServiceRepeatMode::none,
          2,
          2,
          {"0", "1"},
-         -1,
+         1,
+         {},
+         true},
+        {"the shuffled last, repeat off: the one before it in [2, 0, 1] stays current",
+         true,
+         AudioServiceRepeatMode::none,
+         1,
+         1,
+         {"0", "2"},
+         0,
          {},
          true},
         {"the current and last, repeat all",
@@ -263,7 +273,9 @@ TEST(AudioHandlerQueue, RemovalRepairsTheCurrentIndex)
             EXPECT_EQ(rig.currentItemId(), c.loaded);
         } else if (c.stopped) {
             EXPECT_EQ(rig.engine->commands(), QStringList{"stop"});
-            EXPECT_FALSE(rig.handler->playbackState().value().playing);
+            EXPECT_EQ(rig.loadedId(), "");
+            // Only the listener's pause changes what is wanted.
+            EXPECT_TRUE(rig.handler->playRequested());
         } else {
             EXPECT_TRUE(rig.engine->commands().isEmpty());
         }

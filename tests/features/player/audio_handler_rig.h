@@ -70,6 +70,13 @@ struct AudioHandlerRig {
             ids.append(entry.id);
         return ids;
     }
+    // The id of the item the engine holds open or opening; empty: none.
+    QString loadedId() const
+    {
+        if (engine->processingState() == ProcessingState::idle)
+            return {};
+        return engine->source().uri.path().section(u'/', -1);
+    }
     QString currentItemId() const
     {
         const auto &current = handler->mediaItem().value();

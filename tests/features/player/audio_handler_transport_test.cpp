@@ -26,7 +26,6 @@ const QStringList buttonsWithPlay{"assets/icons/prev.ico|Précédent",
 const QStringList buttonsWithPause{"assets/icons/prev.ico|Précédent",
                                    "assets/icons/pause.ico|Pause", "assets/icons/next.ico|Suivant"};
 
-
 } // namespace
 
 TEST(AudioHandlerState, ConstructionPublishesAStateAndThePlayButton)
@@ -78,6 +77,7 @@ TEST(AudioHandlerState, PlayAndPausePublishBeforeTheEngineAnswers)
         SCOPED_TRACE(c.name);
         AudioHandlerRig rig;
         rig.queue(1);
+        runTask(rig.handler->skipToQueueItem(0));
         rig.engine->setPlaying(c.enginePlayingBefore);
         rig.engine->clearCommands();
         QList<bool> published;
@@ -102,15 +102,6 @@ TEST(AudioHandlerState, PlayAndPausePublishBeforeTheEngineAnswers)
         // The taskbar follows the engine's own flag.
         EXPECT_EQ(rig.taskbar->describe(), c.play ? buttonsWithPause : buttonsWithPlay);
     }
-}
-
-TEST(AudioHandlerState, PlayWithAnEmptyQueueStillSaysPlaying)
-{
-    AudioHandlerRig rig;
-    runTask(rig.handler->play());
-    EXPECT_EQ(rig.engine->commands(), QStringList{"play"});
-    rig.engine->setPlaying(false);
-    EXPECT_TRUE(rig.handler->playbackState().value().playing);
 }
 
 TEST(AudioHandlerTaskbar, ButtonsFollowTheEnginePlayingFlagOnly)
@@ -141,6 +132,8 @@ TEST(AudioHandlerTaskbar, AFailingButtonActionIsLoggedNotThrown)
 {
     LogCapture log;
     AudioHandlerRig rig;
+    rig.queue(1);
+    runTask(rig.handler->skipToQueueItem(0));
     rig.engine->failCommand("play", "device lost");
     rig.taskbar->press(1);
     EXPECT_EQ(log.linesStartingWith("[AudioHandler] play ERROR: "),
@@ -153,6 +146,7 @@ TEST(AudioHandlerLoad, SourceFailureIsShownAndPlayIsStillCommanded)
     orvo::testing::SnackBarRecorder messenger;
     AudioHandlerRig rig;
     rig.queue(2);
+    runTask(rig.handler->skipToQueueItem(1));
     runTask(rig.handler->play());
     rig.engine->clearCommands();
     rig.engine->failCommand("setAudioSource",
@@ -197,6 +191,7 @@ TEST(AudioHandlerLoad, EveryItemFailingStopsAfterOnePassInsteadOfSkippingForEver
     AudioHandlerRig rig;
     rig.queue(3);
     runTask(rig.handler->setRepeatMode(AudioServiceRepeatMode::all));
+    runTask(rig.handler->skipToQueueItem(0));
     runTask(rig.handler->play());
     rig.engine->failCommand("pause", "engine gone");
     rig.engine->clearCommands();
@@ -205,8 +200,8 @@ TEST(AudioHandlerLoad, EveryItemFailingStopsAfterOnePassInsteadOfSkippingForEver
 
     EXPECT_EQ(log.linesStartingWith("[AudioHandler] _playCurrentIndex ERROR: ").size(), 3);
     EXPECT_EQ(rig.engine->commands(), (QStringList{"pause", "pause", "pause", "stop"}));
-    EXPECT_FALSE(rig.handler->playRequested());
-    EXPECT_FALSE(rig.handler->playbackState().value().playing);
+    // Giving up is not the listener's pause.
+    EXPECT_TRUE(rig.handler->playRequested());
 }
 
 TEST(AudioHandlerLoad, ItemWithoutAddressIsPublishedButNotLoaded)
@@ -245,11 +240,11 @@ TEST(AudioHandlerPosition, EstimateCountsFromTheSeekTargetWhileTheEngineReportsZ
     rig.engine->setPlaying(true);
     runTask(rig.handler->seek(90s));
     EXPECT_EQ(rig.engine->commands().last(), "seek 90000000");
+    rig.engine->setPosition(0us); // a stream that reports no position yet
 
     auto positions = rig.handler->positionStream();
     QList<std::chrono::microseconds> seen;
-    auto subscription =
-        positions->values().subscribe([&](std::chrono::microseconds p) { seen.append(p); });
+    auto subscription = positions->subscribe([&](std::chrono::microseconds p) { seen.append(p); });
     ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty(); }));
     EXPECT_EQ(seen.last(), 90s);
 
@@ -279,8 +274,7 @@ TEST(AudioHandlerPosition, EstimateStandsStillWhilePaused)
 
     auto positions = rig.handler->positionStream();
     std::optional<std::chrono::microseconds> seen;
-    auto subscription =
-        positions->values().subscribe([&](std::chrono::microseconds p) { seen = p; });
+    auto subscription = positions->subscribe([&](std::chrono::microseconds p) { seen = p; });
     ASSERT_TRUE(waitUntil([&] { return seen.has_value(); }));
     EXPECT_EQ(*seen, 0s);
 }
@@ -292,8 +286,8 @@ TEST(AudioHandlerPosition, EachSubscriberHasItsOwnTimer)
     auto second = rig.handler->positionStream();
     int firstTicks = 0;
     int secondTicks = 0;
-    auto a = first->values().subscribe([&](auto) { ++firstTicks; });
-    auto b = second->values().subscribe([&](auto) { ++secondTicks; });
+    auto a = first->subscribe([&](auto) { ++firstTicks; });
+    auto b = second->subscribe([&](auto) { ++secondTicks; });
     ASSERT_TRUE(waitUntil([&] { return firstTicks > 0 && secondTicks > 0; }));
     first.reset();
     const int before = secondTicks;

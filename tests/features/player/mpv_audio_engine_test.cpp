@@ -2,9 +2,8 @@
 #include "features/player/data/mpv_audio_engine.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "support/recording_taskbar_buttons.h"
+#include "tone_file.h"
 
-#include <QDataStream>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,30 +19,9 @@ using orvo::MpvAudioEngine;
 using orvo::ProcessingState;
 using orvo::runTask;
 using orvo::waitUntil;
+using orvo::testing::writeTone;
 
 namespace {
-
-// A mono 16-bit PCM WAV file holding a tone.
-QString writeTone(const QString &path, double seconds)
-{
-    constexpr int rate = 8000;
-    const auto samples = static_cast<quint32>(rate * seconds);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + samples * 2);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2)
-        << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(samples * 2);
-    for (quint32 i = 0; i < samples; ++i)
-        out << qint16(8000 * std::sin(i * 2 * M_PI * 440 / rate));
-    return path;
-}
 
 class MpvAudioEngineTest : public ::testing::Test {
 protected:
@@ -101,7 +79,7 @@ TEST_F(MpvAudioEngineTest, OpeningAMissingFileFailsForTheCaller)
 {
     MpvAudioEngine player(QStringLiteral("null"));
     const AudioSource missing{QUrl::fromLocalFile(dir.filePath("missing.wav")), {}};
-    EXPECT_THROW(runTask(player.setAudioSource(missing)), AudioEngineError);
+    EXPECT_THROW(runTask(player.setAudioSource(missing, 0us)), AudioEngineError);
     EXPECT_EQ(player.processingState(), ProcessingState::idle);
     // Nothing open: seeking has nothing to move and is no failure.
     EXPECT_NO_THROW(runTask(player.seek(1s)));
@@ -116,8 +94,8 @@ TEST_F(MpvAudioEngineTest, VolumeLoopModeAndSeekAreReportedBack)
     runTask(player.setLoopMode(LoopMode::one));
     EXPECT_EQ(player.loopMode(), LoopMode::one);
 
-    runTask(
-        player.setAudioSource({QUrl::fromLocalFile(writeTone(dir.filePath("tone.wav"), 2.0)), {}}));
+    runTask(player.setAudioSource(
+        {QUrl::fromLocalFile(writeTone(dir.filePath("tone.wav"), 2.0)), {}}, 0us));
     ASSERT_TRUE(waitUntil(
         [&] { return player.duration() && std::chrono::abs(*player.duration() - 2s) < 50ms; }));
     runTask(player.seek(1500ms));

@@ -27,6 +27,10 @@ Rectangle {
         title: "Login"
     }
 
+    FocusScroller {
+        flickable: scroller
+    }
+
     Flickable {
         id: scroller
         anchors.top: appBar.bottom
@@ -59,7 +63,7 @@ Rectangle {
                 label: "Username"
                 leadingIcon: "person"
                 focus: true
-                onAccepted: password.forceActiveFocus()
+                onAccepted: screen.submit()
             }
             AppTextField {
                 id: password

@@ -29,6 +29,10 @@ Rectangle {
         onBackClicked: Router.pop("/login")
     }
 
+    FocusScroller {
+        flickable: scroller
+    }
+
     Flickable {
         id: scroller
         anchors.top: appBar.bottom
@@ -61,7 +65,7 @@ Rectangle {
                 label: "Username"
                 leadingIcon: "person"
                 focus: true
-                onAccepted: password.forceActiveFocus()
+                onAccepted: screen.submit()
             }
             AppTextField {
                 id: password
@@ -71,7 +75,7 @@ Rectangle {
                 label: "Password"
                 leadingIcon: "lock"
                 obscured: true
-                onAccepted: confirmation.forceActiveFocus()
+                onAccepted: screen.submit()
             }
             AppTextField {
                 id: confirmation

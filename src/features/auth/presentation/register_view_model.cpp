@@ -1,10 +1,9 @@
 #include "features/auth/presentation/register_view_model.h"
 
 #include "core/router/app_router_provider.h"
-#include "core/widgets/snack_bars.h"
 #include "core/router/shown_page.h"
+#include "core/utils/snack_bar_helper.h"
 #include "features/auth/domain/auth_state_provider.h"
-
 
 namespace orvo {
 
@@ -45,7 +44,7 @@ QCoro::Task<> RegisterViewModel::_register(QString username, QString password)
             router->pop();
         else
             router->go(QStringLiteral("/login"));
-        showSnackBar(QStringLiteral("Account created. Please sign in."));
+        SnackBarHelper::showSnackBar(QStringLiteral("Account created. Please sign in."));
         break;
     }
     case RegistrationResult::rejected:

@@ -55,8 +55,11 @@ public:
     AudioEngine(const AudioEngine &) = delete;
     AudioEngine &operator=(const AudioEngine &) = delete;
 
-    // Completes once the source is open and ready to play.
-    virtual QCoro::Task<> setAudioSource(AudioSource source) = 0;
+    // Completes once the source is open and ready to play, at
+    // initialPosition. A seek while it opens is applied once it is open.
+    virtual QCoro::Task<> setAudioSource(AudioSource source,
+                                         std::chrono::microseconds initialPosition) = 0;
+    // Plays the source once it is open; with no source there is nothing to do.
     virtual QCoro::Task<> play() = 0;
     virtual QCoro::Task<> pause() = 0;
     // Pauses and unloads the source.

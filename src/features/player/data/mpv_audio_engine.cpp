@@ -65,7 +65,6 @@ QString errorText(int error)
 } // namespace
 
 struct MpvAudioEngine::Pending {
-    bool isLoad = false;
     bool done = false;
     QString error;
     AsyncEvent settled;
@@ -182,21 +181,22 @@ void MpvAudioEngine::handleEvent(const mpv_event &event, Snapshot &next, bool &d
         handleReply(event.reply_userdata, event.error, event);
         break;
     case MPV_EVENT_START_FILE:
-        currentEntry_ = static_cast<const mpv_event_start_file *>(event.data)->playlist_entry_id;
-        fileLoaded_ = false;
+        // What was reported about the previous file no longer holds.
+        startedEntry_ = static_cast<const mpv_event_start_file *>(event.data)->playlist_entry_id;
+        eofReached_ = false;
+        pausedForCache_ = false;
         break;
     case MPV_EVENT_FILE_LOADED:
-        fileLoaded_ = true;
-        settleLoad(currentEntry_, {});
+        entryOutcome({startedEntry_, LoadPhase::open, {}});
         break;
     case MPV_EVENT_END_FILE: {
-        const auto *end = static_cast<const mpv_event_end_file *>(event.data);
-        if (end->playlist_entry_id == currentEntry_)
-            fileLoaded_ = false;
         // Stopped or replaced before it opened: the caller is not told of a
         // failure, only a source that could not be opened is one.
-        settleLoad(end->playlist_entry_id,
-                   end->reason == MPV_END_FILE_REASON_ERROR ? errorText(end->error) : QString());
+        const auto *end = static_cast<const mpv_event_end_file *>(event.data);
+        if (end->reason == MPV_END_FILE_REASON_ERROR)
+            entryOutcome({end->playlist_entry_id, LoadPhase::failed, errorText(end->error)});
+        else
+            entryOutcome({end->playlist_entry_id, LoadPhase::idle, {}});
         break;
     }
     case MPV_EVENT_SEEK:
@@ -224,7 +224,7 @@ void MpvAudioEngine::handleProperty(std::uint64_t id, const mpv_event_property &
         next.position = fromSeconds(doubleValue(property).value_or(0.0));
         break;
     case Pause:
-        next.playing = !flagValue(property);
+        paused_ = flagValue(property);
         break;
     case EofReached:
         eofReached_ = flagValue(property);
@@ -265,61 +265,77 @@ void MpvAudioEngine::handleReply(std::uint64_t id, int error, const mpv_event &e
         return;
     const auto pending = it->second;
     replies_.erase(it);
-    if (error < 0 || !pending->isLoad || pending->done) {
-        finishLoad(pending, error < 0 ? errorText(error) : QString());
+    if (pending != load_.caller || error < 0) {
+        settle(pending, error < 0 ? errorText(error) : QString());
         return;
     }
-    // A source is open only once libmpv loaded its playlist entry; the reply
-    // names the entry. Its events normally come after the reply, but should
-    // they have come first the outcome was kept.
+    // The reply to the current source's "loadfile". The source opens only
+    // once libmpv loaded its playlist entry; the reply names the entry. Its
+    // events normally come after the reply, but should they have come first
+    // their outcome was kept.
     const mpv_node *entry =
         event.data ? mapEntry(static_cast<const mpv_event_command *>(event.data)->result,
                               "playlist_entry_id")
                    : nullptr;
-    if (!entry || entry->format != MPV_FORMAT_INT64)
-        finishLoad(pending, {});
-    else if (entry->u.int64 == lastSettledEntry_)
-        finishLoad(pending, lastSettledError_);
-    else
-        loadsByEntry_[entry->u.int64] = pending;
-}
-
-void MpvAudioEngine::finishLoad(const std::shared_ptr<Pending> &pending, const QString &error)
-{
-    if (pending == currentLoad_) {
-        currentLoad_.reset();
-        opening_ = false;
+    if (!entry || entry->format != MPV_FORMAT_INT64) {
+        settleOpening(LoadPhase::open, {});
+        return;
     }
-    pending->settle(error);
+    load_.entry = entry->u.int64;
+    if (earlyOutcome_.entry == load_.entry)
+        entryOutcome(earlyOutcome_);
 }
 
-void MpvAudioEngine::settleLoad(std::int64_t entryId, const QString &error)
+void MpvAudioEngine::entryOutcome(const EntryOutcome &outcome)
 {
-    lastSettledEntry_ = entryId;
-    lastSettledError_ = error;
-    const auto it = loadsByEntry_.find(entryId);
-    if (it == loadsByEntry_.end())
+    if (outcome.entry != load_.entry) {
+        if (load_.phase == LoadPhase::opening && load_.entry == -1)
+            earlyOutcome_ = outcome;
         return;
-    const auto pending = it->second;
-    loadsByEntry_.erase(it);
-    finishLoad(pending, error);
+    }
+    if (load_.phase == LoadPhase::opening)
+        settleOpening(outcome.phase, outcome.error);
+    else if (load_.phase == LoadPhase::open && outcome.phase != LoadPhase::open)
+        load_ = Load{}; // the open file was closed
 }
 
-void MpvAudioEngine::interruptLoad()
+void MpvAudioEngine::settleOpening(LoadPhase phase, const QString &error)
 {
-    if (!currentLoad_)
-        return;
-    std::erase_if(loadsByEntry_,
-                  [this](const auto &entry) { return entry.second == currentLoad_; });
-    finishLoad(currentLoad_, {});
+    const auto caller = std::exchange(load_.caller, nullptr);
+    load_.phase = phase;
+    if (const auto seek = std::exchange(load_.seek, std::nullopt); seek && phase == LoadPhase::open)
+        sendSeek(*seek); // its caller was answered when it asked
+    if (caller)
+        caller->settle(error);
+}
+
+void MpvAudioEngine::forgetSource()
+{
+    if (load_.phase == LoadPhase::opening)
+        settleOpening(LoadPhase::idle, {});
+    load_ = Load{};
+}
+
+void MpvAudioEngine::settle(const std::shared_ptr<Pending> &pending, const QString &error)
+{
+    // A failed "loadfile" of the current source fails its opening.
+    if (pending == load_.caller && !error.isEmpty())
+        settleOpening(LoadPhase::failed, error);
+    else
+        pending->settle(error);
 }
 
 ProcessingState MpvAudioEngine::derivedProcessingState() const
 {
-    if (opening_)
+    switch (load_.phase) {
+    case LoadPhase::opening:
         return ProcessingState::loading;
-    if (!fileLoaded_)
+    case LoadPhase::idle:
+    case LoadPhase::failed:
         return ProcessingState::idle;
+    case LoadPhase::open:
+        break;
+    }
     if (eofReached_)
         return ProcessingState::completed;
     if (pausedForCache_)
@@ -330,6 +346,7 @@ ProcessingState MpvAudioEngine::derivedProcessingState() const
 void MpvAudioEngine::publish(Snapshot next, bool discontinuity)
 {
     next.processingState = derivedProcessingState();
+    next.playing = load_.phase == LoadPhase::open && !paused_;
     report(next, discontinuity);
 }
 
@@ -337,7 +354,7 @@ std::shared_ptr<MpvAudioEngine::Pending> MpvAudioEngine::track(std::uint64_t id,
                                                                std::shared_ptr<Pending> pending)
 {
     if (sendResult < 0)
-        finishLoad(pending, errorText(sendResult));
+        settle(pending, errorText(sendResult));
     else
         replies_[id] = pending;
     return pending;
@@ -379,17 +396,27 @@ std::shared_ptr<MpvAudioEngine::Pending> MpvAudioEngine::setText(const char *nam
                  std::make_shared<Pending>());
 }
 
-QCoro::Task<> MpvAudioEngine::setAudioSource(AudioSource source)
+std::shared_ptr<MpvAudioEngine::Pending>
+MpvAudioEngine::sendSeek(std::chrono::microseconds position)
 {
-    interruptLoad();
+    const QByteArray seconds =
+        QByteArray::number(static_cast<double>(position.count()) / 1e6, 'f', 6);
+    return sendCommand({"seek", seconds.constData(), "absolute"});
+}
+
+QCoro::Task<> MpvAudioEngine::setAudioSource(AudioSource source,
+                                             std::chrono::microseconds initialPosition)
+{
+    forgetSource();
     const QByteArray address = source.uri.isLocalFile()
                                    ? source.uri.toLocalFile().toUtf8()
                                    : source.uri.toString(QUrl::FullyEncoded).toUtf8();
     storeSource(std::move(source));
     auto pending = std::make_shared<Pending>();
-    pending->isLoad = true;
-    currentLoad_ = pending;
-    opening_ = true;
+    load_.phase = LoadPhase::opening;
+    load_.caller = pending;
+    if (initialPosition > std::chrono::microseconds{0})
+        load_.seek = initialPosition;
     Snapshot next = snapshot();
     next.position = std::chrono::microseconds{0};
     publish(next);
@@ -399,6 +426,10 @@ QCoro::Task<> MpvAudioEngine::setAudioSource(AudioSource source)
 
 QCoro::Task<> MpvAudioEngine::play()
 {
+    // Nothing open or opening: unpausing would only make an idle player
+    // claim to play.
+    if (load_.phase == LoadPhase::idle || load_.phase == LoadPhase::failed)
+        return awaitReplies({});
     return awaitReplies({setFlag("pause", false)});
 }
 
@@ -409,18 +440,26 @@ QCoro::Task<> MpvAudioEngine::pause()
 
 QCoro::Task<> MpvAudioEngine::stop()
 {
-    interruptLoad();
+    forgetSource();
+    publish(snapshot());
     return awaitReplies({setFlag("pause", true), sendCommand({"stop"})});
 }
 
 QCoro::Task<> MpvAudioEngine::seek(std::chrono::microseconds position)
 {
-    // Nothing open (or not yet): there is no position to move.
-    if (!fileLoaded_ || opening_)
+    switch (load_.phase) {
+    case LoadPhase::opening:
+        // Applied once the source is open.
+        load_.seek = position;
         return awaitReplies({});
-    const QByteArray seconds =
-        QByteArray::number(static_cast<double>(position.count()) / 1e6, 'f', 6);
-    return awaitReplies({sendCommand({"seek", seconds.constData(), "absolute"})});
+    case LoadPhase::open:
+        return awaitReplies({sendSeek(position)});
+    case LoadPhase::idle:
+    case LoadPhase::failed:
+        break;
+    }
+    // Nothing open: there is no position to move.
+    return awaitReplies({});
 }
 
 QCoro::Task<> MpvAudioEngine::setVolume(double volume)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct mpv_handle;
@@ -28,7 +29,8 @@ public:
     explicit MpvAudioEngine(const QString &audioOutput = {});
     ~MpvAudioEngine() override;
 
-    QCoro::Task<> setAudioSource(AudioSource source) override;
+    QCoro::Task<> setAudioSource(AudioSource source,
+                                 std::chrono::microseconds initialPosition) override;
     QCoro::Task<> play() override;
     QCoro::Task<> pause() override;
     QCoro::Task<> stop() override;
@@ -42,38 +44,56 @@ signals:
 private:
     // One command (or one source being opened) that a caller awaits.
     struct Pending;
+    // Where the current source stands. Only the newest source counts: one
+    // replaced or stopped while it opens settles at once, without error.
+    enum class LoadPhase { idle, opening, open, failed };
+    struct Load {
+        LoadPhase phase = LoadPhase::idle;
+        std::shared_ptr<Pending> caller;               // awaits the opening
+        std::int64_t entry = -1;                       // libmpv's playlist entry, once named
+        std::optional<std::chrono::microseconds> seek; // applied once open
+    };
+    // How libmpv ended the opening of an entry, kept for the case where the
+    // reply naming the entry comes after it.
+    struct EntryOutcome {
+        std::int64_t entry = -1;
+        LoadPhase phase = LoadPhase::idle;
+        QString error;
+    };
 
     static void onWakeUp(void *self);
     void drainEvents();
     void handleEvent(const mpv_event &event, Snapshot &next, bool &discontinuity);
     void handleProperty(std::uint64_t id, const mpv_event_property &property, Snapshot &next);
     void handleReply(std::uint64_t id, int error, const mpv_event &event);
+    // libmpv finished opening an entry (phase open) or gave it up (idle or failed).
+    void entryOutcome(const EntryOutcome &outcome);
+    void settleOpening(LoadPhase phase, const QString &error);
+    // Settles a source still opening (without error) and forgets the source.
+    void forgetSource();
     ProcessingState derivedProcessingState() const;
     void publish(Snapshot next, bool discontinuity = false);
     std::shared_ptr<Pending> sendCommand(std::vector<const char *> args);
     std::shared_ptr<Pending> sendCommand(std::vector<const char *> args,
                                          std::shared_ptr<Pending> pending);
+    std::shared_ptr<Pending> sendSeek(std::chrono::microseconds position);
     std::shared_ptr<Pending> setFlag(const char *name, bool value);
     std::shared_ptr<Pending> setDouble(const char *name, double value);
     std::shared_ptr<Pending> setText(const char *name, const char *value);
     std::shared_ptr<Pending> track(std::uint64_t id, int sendResult,
                                    std::shared_ptr<Pending> pending);
+    // Answers a command's caller with its outcome.
+    void settle(const std::shared_ptr<Pending> &pending, const QString &error);
     static QCoro::Task<> awaitReplies(std::vector<std::shared_ptr<Pending>> replies);
-    void interruptLoad();
-    void settleLoad(std::int64_t entryId, const QString &error);
-    void finishLoad(const std::shared_ptr<Pending> &pending, const QString &error);
 
     std::unique_ptr<mpv_handle, void (*)(mpv_handle *)> mpv_;
     std::atomic_bool wakeUpQueued_ = false;
     std::uint64_t nextReplyId_ = 1;
     std::map<std::uint64_t, std::shared_ptr<Pending>> replies_;
-    std::map<std::int64_t, std::shared_ptr<Pending>> loadsByEntry_;
-    std::shared_ptr<Pending> currentLoad_;
-    std::int64_t currentEntry_ = -1;
-    std::int64_t lastSettledEntry_ = -1;
-    QString lastSettledError_;
-    bool opening_ = false;    // a source asked for and not open or failed yet
-    bool fileLoaded_ = false; // libmpv has the source open
+    Load load_;
+    std::int64_t startedEntry_ = -1; // the entry libmpv's file events refer to
+    EntryOutcome earlyOutcome_;
+    bool paused_ = true;
     bool eofReached_ = false;
     bool pausedForCache_ = false;
 };

@@ -196,55 +196,28 @@ void OrvoAudioHandler::rebuildTaskbarButtons()
 
 // ---- playing order ----
 
-int OrvoAudioHandler::nextIndex() const
+int OrvoAudioHandler::stepInPlayingOrder(int from, int step) const
 {
-    const bool wrap = player_->loopMode() == LoopMode::all;
-    if (shuffleEnabled_) {
-        const auto position = shuffleIndices_.indexOf(currentIndex_);
-        if (position != -1 && position < shuffleIndices_.size() - 1)
-            return shuffleIndices_.at(position + 1);
-        return wrap && !shuffleIndices_.isEmpty() ? shuffleIndices_.first() : -1;
-    }
-    const int length = queueLength();
-    if (currentIndex_ < length - 1)
-        return currentIndex_ + 1;
-    return wrap && length > 0 ? 0 : -1;
+    const int length = shuffleEnabled_ ? static_cast<int>(shuffleIndices_.size()) : queueLength();
+    const int position = shuffleEnabled_ ? static_cast<int>(shuffleIndices_.indexOf(from)) : from;
+    const auto indexAt = [this](int at) { return shuffleEnabled_ ? shuffleIndices_.at(at) : at; };
+    // An index missing from the shuffle order has no neighbours in it; in
+    // insertion order "nothing current" (-1) sits just before the first item.
+    const bool placed = !shuffleEnabled_ || position != -1;
+    const int target = position + step;
+    if (placed && target >= 0 && target < length)
+        return indexAt(target);
+    if (player_->loopMode() != LoopMode::all || length == 0)
+        return -1;
+    return indexAt(step > 0 ? 0 : length - 1);
 }
 
-int OrvoAudioHandler::previousIndex() const
+int OrvoAudioHandler::neighbourOfRemoved(int index, int step) const
 {
-    const bool wrap = player_->loopMode() == LoopMode::all;
-    if (shuffleEnabled_) {
-        const auto position = shuffleIndices_.indexOf(currentIndex_);
-        if (position >= 1)
-            return shuffleIndices_.at(position - 1);
-        return wrap && !shuffleIndices_.isEmpty() ? shuffleIndices_.last() : -1;
-    }
-    if (currentIndex_ >= 1)
-        return currentIndex_ - 1;
-    const int length = queueLength();
-    return wrap && length > 0 ? length - 1 : -1;
-}
-
-int OrvoAudioHandler::successorOfRemoved(int index) const
-{
-    // Taken before the removal, returned in the numbering after it.
-    const bool wrap = player_->loopMode() == LoopMode::all;
-    if (shuffleEnabled_) {
-        const auto position = shuffleIndices_.indexOf(index);
-        int successor = -1;
-        if (position != -1 && position < shuffleIndices_.size() - 1)
-            successor = shuffleIndices_.at(position + 1);
-        else if (wrap && !shuffleIndices_.isEmpty())
-            successor = shuffleIndices_.first();
-        if (successor == index || successor == -1)
-            return -1;
-        return successor > index ? successor - 1 : successor;
-    }
-    const int remaining = queueLength() - 1;
-    if (index < remaining)
-        return index;
-    return wrap && remaining > 0 ? 0 : -1;
+    const int neighbour = stepInPlayingOrder(index, step);
+    if (neighbour == -1 || neighbour == index)
+        return -1;
+    return neighbour > index ? neighbour - 1 : neighbour;
 }
 
 void OrvoAudioHandler::regenerateShuffle(int length, int keepFirst)
@@ -335,7 +308,8 @@ QCoro::Task<> OrvoAudioHandler::removeQueueItemAt(int index)
     if (index < 0 || index >= queue.size())
         co_return;
     const bool removesCurrent = index == currentIndex_;
-    const int successor = removesCurrent ? successorOfRemoved(index) : -1;
+    const int successor = removesCurrent ? neighbourOfRemoved(index, 1) : -1;
+    const int predecessor = removesCurrent ? neighbourOfRemoved(index, -1) : -1;
     queue.removeAt(index);
     shuffleIndices_.removeOne(index);
     for (int &value : shuffleIndices_) {
@@ -345,13 +319,17 @@ QCoro::Task<> OrvoAudioHandler::removeQueueItemAt(int index)
     queue_.add(queue);
     recomputeEffectiveQueue();
     if (removesCurrent) {
-        // What followed the removed item in playing order plays in its place;
-        // with nothing to follow, playback ends.
-        currentIndex_ = successor;
-        if (successor == -1)
-            co_await stopPlayback();
-        else
+        // What followed the removed item in playing order plays in its place.
+        // With nothing to follow, the engine stops and the item before stays
+        // current, so that Previous and Play still have something to act on.
+        if (successor != -1) {
+            currentIndex_ = successor;
             co_await _playCurrentIndex();
+        } else {
+            currentIndex_ = predecessor;
+            supersedeLoads();
+            co_await player_->stop();
+        }
     } else if (index < currentIndex_) {
         --currentIndex_;
     }
@@ -369,6 +347,8 @@ QCoro::Task<> OrvoAudioHandler::clearQueue()
     shuffleIndices_.clear();
     effectiveQueue_.add({});
     currentIndex_ = -1;
+    consecutiveLoadFailures_ = 0;
+    supersedeLoads();
     co_await player_->stop();
 }
 
@@ -391,11 +371,11 @@ QCoro::Task<> OrvoAudioHandler::skipToNext()
     co_await moveToNext();
 }
 
-QCoro::Task<bool> OrvoAudioHandler::moveToNext()
+QCoro::Task<OrvoAudioHandler::LoadResult> OrvoAudioHandler::moveToNext()
 {
     const int next = nextIndex();
     if (next == -1)
-        co_return true;
+        co_return LoadResult::nothingToDo;
     currentIndex_ = next;
     co_return co_await _playCurrentIndex();
 }
@@ -440,79 +420,111 @@ QCoro::Task<> OrvoAudioHandler::setRepeatMode(AudioServiceRepeatMode mode)
 
 // ---- loading and completion ----
 
-QCoro::Task<bool> OrvoAudioHandler::_playCurrentIndex()
+quint64 OrvoAudioHandler::supersedeLoads()
+{
+    loadStage_ = LoadStage::none;
+    seekOnLoad_ = {};
+    return ++loadStamp_;
+}
+
+QCoro::Task<OrvoAudioHandler::LoadResult> OrvoAudioHandler::_playCurrentIndex()
 {
     const QList<MediaItem> queue = queue_.value();
     if (currentIndex_ < 0 || currentIndex_ >= queue.size())
-        co_return true;
+        co_return LoadResult::nothingToDo;
+    // From here on this is the newest load; an older one still awaiting the
+    // engine does nothing more once it resumes.
+    const quint64 stamp = supersedeLoads();
+    const auto superseded = [this, stamp] { return stamp != loadStamp_; };
     const MediaItem item = queue.at(currentIndex_);
     mediaItem_.add(item);
     const QVariant url = item.extras.value(QStringLiteral("url"));
     if (!url.isValid())
-        co_return true;
+        co_return LoadResult::nothingToDo;
     positionOffset_ = {};
+    loadStage_ = LoadStage::preparing;
     std::optional<QString> failure;
     try {
         positionStopwatch_.reset();
         if (playRequested_)
             publishPlaying(true);
         co_await player_->pause();
+        if (superseded())
+            co_return LoadResult::nothingToDo;
         const QUrl uri(url.toString(), QUrl::StrictMode);
         if (!uri.isValid())
             throw std::invalid_argument("Invalid URI: " + uri.errorString().toStdString());
         // Built apart from the await: GCC 12 mishandles temporaries inside
         // an awaited expression.
         AudioSource source{uri, tagsOf(item)};
+        const auto initialPosition = seekOnLoad_;
+        loadStage_ = LoadStage::opening;
         try {
-            co_await player_->setAudioSource(std::move(source));
+            co_await player_->setAudioSource(std::move(source), initialPosition);
         } catch (const std::exception &error) {
             // The item stays current: the listener sees why, and may skip.
-            logLine(QStringLiteral("[AudioHandler] setAudioSource ERROR: ") + textOf(error));
-            SnackBarHelper::_showSnackBar(QStringLiteral("Erreur de lecture: ") +
-                                          redactToken(textOf(error)));
+            if (!superseded()) {
+                logLine(QStringLiteral("[AudioHandler] setAudioSource ERROR: ") + textOf(error));
+                SnackBarHelper::_showSnackBar(QStringLiteral("Erreur de lecture: ") +
+                                              redactToken(textOf(error)));
+            }
         }
+        if (superseded())
+            co_return LoadResult::nothingToDo;
+        loadStage_ = LoadStage::none;
+        // Read now, not when the load began: a pause meanwhile holds.
         if (playRequested_)
             co_await player_->play();
     } catch (const std::exception &error) {
         failure = textOf(error);
     }
+    if (superseded())
+        co_return LoadResult::nothingToDo;
+    loadStage_ = LoadStage::none;
     if (!failure) {
         consecutiveLoadFailures_ = 0;
-        co_return true;
+        co_return LoadResult::loaded;
     }
     logLine(QStringLiteral("[AudioHandler] _playCurrentIndex ERROR: ") + *failure);
     // With repeat all, items that all fail would be skipped round for ever:
     // after one full pass without a success, stop.
     if (++consecutiveLoadFailures_ >= queueLength()) {
         consecutiveLoadFailures_ = 0;
-        co_await stopPlayback();
-        co_return false;
+        co_await player_->stop();
+        co_return LoadResult::gaveUp;
     }
     co_return co_await moveToNext();
 }
 
 QCoro::Task<> OrvoAudioHandler::onTrackCompleted()
 {
+    // The end of a track that a load in progress is replacing: that load
+    // decides what plays.
+    if (loadStage_ != LoadStage::none)
+        co_return;
     if (player_->loopMode() == LoopMode::one) {
         co_await seek(0us);
-        co_await player_->play();
+        if (playRequested_)
+            co_await player_->play();
         co_return;
     }
     const int next = nextIndex();
     if (next == -1) {
-        co_await stopPlayback();
+        co_await stopAtEndOfQueue();
         co_return;
     }
     currentIndex_ = next;
-    if (co_await _playCurrentIndex())
+    // Only the newest load goes on to play, and only while playback is wanted.
+    if (co_await _playCurrentIndex() == LoadResult::loaded && playRequested_)
         co_await player_->play();
 }
 
-QCoro::Task<> OrvoAudioHandler::stopPlayback()
+QCoro::Task<> OrvoAudioHandler::stopAtEndOfQueue()
 {
     // Nothing is left to play: the controls must offer play again.
     playRequested_ = false;
     publishPlaying(false);
+    supersedeLoads();
     co_await player_->stop();
 }
 
@@ -522,7 +534,13 @@ QCoro::Task<> OrvoAudioHandler::play()
 {
     playRequested_ = true;
     publishPlaying(true);
-    co_await player_->play();
+    // The engine holds nothing after the end of the queue or a stop: the
+    // current item is loaded again. Without one there is nothing to start
+    // yet; the next item made current starts, since playback is now wanted.
+    if (loadStage_ != LoadStage::none || player_->processingState() != ProcessingState::idle)
+        co_await player_->play();
+    else if (currentIndex_ >= 0 && currentIndex_ < queueLength())
+        co_await _playCurrentIndex();
 }
 
 QCoro::Task<> OrvoAudioHandler::pause()
@@ -538,6 +556,12 @@ QCoro::Task<> OrvoAudioHandler::seek(std::chrono::microseconds position)
     positionStopwatch_.reset();
     if (player_->playing())
         positionStopwatch_.start();
+    // The engine still holds the outgoing track: the seek is kept for the
+    // item being loaded.
+    if (loadStage_ == LoadStage::preparing) {
+        seekOnLoad_ = position;
+        co_return;
+    }
     co_await player_->seek(position);
 }
 

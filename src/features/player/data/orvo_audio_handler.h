@@ -53,7 +53,8 @@ public:
     ValueStream<std::optional<MediaItem>> &mediaItem() { return mediaItem_; }
     ValueStream<QList<MediaItem>> &effectiveQueueStream() { return effectiveQueue_; }
     ValueStream<double> &volumeStream() { return player_->volumeStream(); }
-    // A new stream on every call, with its own 200 ms timer.
+    // A new stream on every call; each subscriber gets a value every 200 ms,
+    // the first 200 ms after subscribing.
     std::unique_ptr<PositionStream> positionStream();
 
     AudioEngine &player() { return *player_; }
@@ -83,21 +84,38 @@ public:
     QCoro::Task<> setVolume(double volume);
 
 private:
-    int nextIndex() const;
-    int previousIndex() const;
-    int successorOfRemoved(int index) const;
+    // What a load came to: the step went through (a source the engine could
+    // not open included: the listener was told), there was nothing to do (no
+    // current item, no address, or a newer load took over), or every item
+    // failed in a row and playback stopped.
+    enum class LoadResult { loaded, nothingToDo, gaveUp };
+    // Where the newest load stands: preparing until the engine is given the
+    // source (a seek meanwhile is kept for it), opening until the engine
+    // opened it.
+    enum class LoadStage { none, preparing, opening };
+
+    // The index `step` places (1 or -1) from `from` in playing order; past
+    // either end it wraps only with repeat all. -1 when there is none.
+    int stepInPlayingOrder(int from, int step) const;
+    int nextIndex() const { return stepInPlayingOrder(currentIndex_, 1); }
+    int previousIndex() const { return stepInPlayingOrder(currentIndex_, -1); }
+    // The neighbour of a queue item about to be removed, in the numbering
+    // after its removal; -1 when there is none.
+    int neighbourOfRemoved(int index, int step) const;
     void regenerateShuffle(int length, int keepFirst);
     void recomputeEffectiveQueue();
     int queueLength() const { return static_cast<int>(queue_.value().size()); }
     std::optional<int> firstIndexOf(const MediaItem &item) const;
 
     // Loads the item at currentIndex into the engine and starts it when
-    // playback is wanted. Returns false when it gave up after every item of
-    // the queue failed in a row.
-    QCoro::Task<bool> _playCurrentIndex();
-    QCoro::Task<bool> moveToNext();
+    // playback is wanted.
+    QCoro::Task<LoadResult> _playCurrentIndex();
+    QCoro::Task<LoadResult> moveToNext();
     QCoro::Task<> onTrackCompleted();
-    QCoro::Task<> stopPlayback();
+    QCoro::Task<> stopAtEndOfQueue();
+    // Makes every load still awaiting the engine do nothing more; returns the
+    // stamp of the load that begins now.
+    quint64 supersedeLoads();
 
     PlaybackState stateFor(const PlaybackEvent &event) const;
     void publishPlaying(bool playing);
@@ -118,6 +136,9 @@ private:
     Stopwatch positionStopwatch_;
     std::chrono::microseconds positionOffset_{0};
     int consecutiveLoadFailures_ = 0;
+    quint64 loadStamp_ = 0;
+    LoadStage loadStage_ = LoadStage::none;
+    std::chrono::microseconds seekOnLoad_{0};
     std::vector<Subscription> subscriptions_;
 };
 

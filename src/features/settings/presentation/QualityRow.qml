@@ -4,21 +4,24 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Orvo
 
-// One choice of the quality card: radio, title (bold when selected) and a
-// grey subtitle, with a divider above all but the first.
+// One choice of the quality card: radio, title (bold when chosen) and a
+// grey description, with a divider above all but the first. `checked`
+// follows the stored choice only: activating the row asks for the change,
+// it never marks itself.
 T.AbstractButton {
     id: row
 
-    property string title
-    property string subtitle
-    property bool selected: false
+    property string description
     property bool showDivider: false
 
     implicitHeight: content.implicitHeight + 24
     hoverEnabled: true
     Accessible.role: Accessible.RadioButton
-    Accessible.name: title
-    Accessible.checked: selected
+    Accessible.name: text
+    Accessible.checked: checked
+    // Enter chooses, as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     AppDivider {
         width: parent.width
@@ -35,7 +38,7 @@ T.AbstractButton {
         spacing: 8
 
         AppRadio {
-            checked: row.selected
+            checked: row.checked
             onClicked: row.clicked()
         }
         ColumnLayout {
@@ -44,13 +47,13 @@ T.AbstractButton {
 
             AppText {
                 Layout.fillWidth: true
-                text: row.title
+                text: row.text
                 textStyle: AppTypography.bodyLarge()
-                fontWeight: row.selected ? Font.Bold : Font.Normal
+                fontWeight: row.checked ? Font.Bold : Font.Normal
             }
             AppText {
                 Layout.fillWidth: true
-                text: row.subtitle
+                text: row.description
                 textStyle: AppTypography.bodyMedium(Theme.textSecondary)
             }
         }
@@ -59,5 +62,11 @@ T.AbstractButton {
     background: Rectangle {
         radius: 16
         color: Theme.withAlpha(Theme.primary, row.pressed ? 0.08 : row.hovered ? 0.04 : 0)
+
+        FocusRing {
+            anchors.margins: 2
+            control: row
+            controlRadius: 14
+        }
     }
 }

@@ -24,7 +24,12 @@ Rectangle {
         onBackClicked: Router.pop("/home")
     }
 
+    FocusScroller {
+        flickable: page
+    }
+
     Flickable {
+        id: page
         anchors.top: appBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -76,13 +81,12 @@ Rectangle {
                     AppDropdown {
                         id: languageChoice
                         objectName: "languageDropdown"
-                        model: [
-                            {text: L10n.systemDefault, value: "system"},
-                            {text: L10n.english, value: "en"},
-                            {text: L10n.french, value: "fr"}
-                        ]
-                        currentIndex: ["system", "en", "fr"].indexOf(viewModel.language)
-                        onActivated: index => viewModel.setLanguage(["system", "en", "fr"][index])
+                        textRole: "title"
+                        valueRole: "value"
+                        model: viewModel.languageChoices
+                        currentIndex: viewModel.languageChoices.selectedIndex
+                        displayText: viewModel.languageChoices.selectedTitle
+                        onActivated: index => viewModel.setLanguage(viewModel.languageChoices.valueAt(index))
                     }
                 }
             }
@@ -105,28 +109,43 @@ Rectangle {
                 border.width: 1
                 border.color: Theme.outline
 
+                // One Tab stop: the selected choice (the first when none
+                // is); the arrow keys move between choices and select.
                 Column {
                     id: qualities
                     width: parent.width
 
+                    readonly property int tabStop: Math.max(viewModel.qualityChoices.selectedIndex, 0)
+
+                    function move(from, step) {
+                        const to = (from + step + repeater.count) % repeater.count;
+                        repeater.itemAt(to).forceActiveFocus(Qt.TabFocusReason);
+                        viewModel.setAudioQuality(viewModel.qualityChoices.valueAt(to));
+                    }
+
                     Repeater {
-                        model: [
-                            {title: L10n.qualityLow, subtitle: L10n.qualityLowDescription, value: "low"},
-                            {title: L10n.qualityMedium, subtitle: L10n.qualityMediumDescription, value: "medium"},
-                            {title: L10n.qualityHigh, subtitle: L10n.qualityHighDescription, value: "high"}
-                        ]
+                        id: repeater
+                        model: viewModel.qualityChoices
 
                         QualityRow {
-                            required property var modelData
+                            required property string title
+                            required property string subtitle
+                            required property string value
+                            required property bool selected
                             required property int index
 
-                            objectName: "quality_" + modelData.value
+                            objectName: "quality_" + value
                             width: qualities.width
-                            title: modelData.title
-                            subtitle: modelData.subtitle
-                            selected: viewModel.audioQuality === modelData.value
+                            text: title
+                            description: subtitle
+                            checked: selected
                             showDivider: index > 0
-                            onClicked: viewModel.setAudioQuality(modelData.value)
+                            focusPolicy: index === qualities.tabStop ? Qt.StrongFocus : Qt.ClickFocus
+                            onClicked: viewModel.setAudioQuality(value)
+                            Keys.onUpPressed: qualities.move(index, -1)
+                            Keys.onDownPressed: qualities.move(index, 1)
+                            Keys.onLeftPressed: qualities.move(index, -1)
+                            Keys.onRightPressed: qualities.move(index, 1)
                         }
                     }
                 }

@@ -6,6 +6,7 @@
 #include "core/router/shown_page.h"
 #include "core/utils/snack_bar_helper.h"
 #include "features/auth/domain/auth_state_provider.h"
+#include "l10n/app_localizations_provider.h"
 
 #include <QDebug>
 
@@ -20,20 +21,38 @@ void report(const char *what, const std::exception &error)
 }
 } // namespace
 
-SettingsViewModel::SettingsViewModel(QObject *parent) : GraphViewModel(parent)
+using Key = AppLocalizations::Key;
+
+SettingsViewModel::SettingsViewModel(QObject *parent)
+    : GraphViewModel(parent),
+      languageChoices_(new ChoiceListModel({{QStringLiteral("system"), Key::systemDefault, {}},
+                                            {QStringLiteral("en"), Key::english, {}},
+                                            {QStringLiteral("fr"), Key::french, {}}},
+                                           this)),
+      qualityChoices_(new ChoiceListModel(
+          {{QStringLiteral("low"), Key::qualityLow, Key::qualityLowDescription},
+           {QStringLiteral("medium"), Key::qualityMedium, Key::qualityMediumDescription},
+           {QStringLiteral("high"), Key::qualityHigh, Key::qualityHighDescription}},
+          this))
 {
+    watch(appLocalizationsProvider, [this](std::shared_ptr<const AppLocalizations> texts) {
+        languageChoices_->setTexts(texts);
+        qualityChoices_->setTexts(std::move(texts));
+    });
     watch(localeProvider, [this](const std::optional<QLocale> &locale) {
         const QString language =
             locale ? LocaleNotifier::languageCode(*locale) : QStringLiteral("system");
         if (language == language_)
             return;
         language_ = language;
+        languageChoices_->setSelectedValue(language);
         emit languageChanged();
     });
     watch(audioQualityProvider, [this](const QString &quality) {
         if (quality == audioQuality_)
             return;
         audioQuality_ = quality;
+        qualityChoices_->setSelectedValue(quality);
         emit audioQualityChanged();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/graph/graph_view_model.h"
+#include "features/settings/presentation/choice_list_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -17,6 +18,10 @@ class SettingsViewModel : public graph::GraphViewModel {
     // The stored quality as it is ("low", "medium", "high" or anything else).
     Q_PROPERTY(QString audioQuality READ audioQuality NOTIFY audioQualityChanged)
     Q_PROPERTY(QString version READ version CONSTANT)
+    // "System Default", "English", "French" with the values "system", "en", "fr".
+    Q_PROPERTY(orvo::ChoiceListModel *languageChoices READ languageChoices CONSTANT)
+    // Low, medium and high with their descriptions and stored codes.
+    Q_PROPERTY(orvo::ChoiceListModel *qualityChoices READ qualityChoices CONSTANT)
 
 public:
     explicit SettingsViewModel(QObject *parent = nullptr);
@@ -24,6 +29,8 @@ public:
     QString language() const { return language_; }
     QString audioQuality() const { return audioQuality_; }
     QString version() const;
+    ChoiceListModel *languageChoices() const { return languageChoices_; }
+    ChoiceListModel *qualityChoices() const { return qualityChoices_; }
 
     // "system" follows the system language; the page switches at once.
     Q_INVOKABLE void setLanguage(const QString &choice);
@@ -43,6 +50,8 @@ private:
 
     QString language_;
     QString audioQuality_;
+    ChoiceListModel *languageChoices_;
+    ChoiceListModel *qualityChoices_;
 };
 
 } // namespace orvo

@@ -9,6 +9,9 @@ import Orvo
 Rectangle {
     id: shell
 
+    // What floating content (snack bars) stays above.
+    readonly property real overlayInset: bottomArea.height
+
     color: Theme.background
 
     AppShellViewModel {
@@ -23,6 +26,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: bottomArea.top
+        focus: true
         pages: Router.current ? Router.current.shellPages : []
     }
 
@@ -57,22 +61,19 @@ Rectangle {
                 anchors.topMargin: 1
                 spacing: 0
 
+                // A fixed count, so that a language switch relabels the
+                // destinations instead of rebuilding them (and losing focus).
                 Repeater {
-                    model: [
-                        {label: L10n.homeTab, icon: "home"},
-                        {label: L10n.searchTab, icon: "search"},
-                        {label: L10n.libraryTab, icon: "library_music"}
-                    ]
+                    model: 3
 
                     NavigationDestination {
-                        required property var modelData
                         required property int index
 
                         objectName: "navigationDestination" + index
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        label: modelData.label
-                        iconName: modelData.icon
+                        label: [L10n.homeTab, L10n.searchTab, L10n.libraryTab][index]
+                        iconName: ["home", "search", "library_music"][index]
                         selected: viewModel.selectedIndex === index
                         onClicked: Router.go(viewModel.locationForIndex(index))
                     }

@@ -15,6 +15,9 @@ T.AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.PageTab
     Accessible.name: label
+    // Enter activates, as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Item {
         Rectangle {
@@ -27,6 +30,10 @@ T.AbstractButton {
             color: destination.selected ? Theme.withAlpha(Theme.primary, 0.2)
                                         : Theme.withAlpha(Theme.primary, destination.hovered ? 0.04 : 0)
 
+            FocusRing {
+                control: destination
+                controlRadius: 16
+            }
             AppIcon {
                 anchors.centerIn: parent
                 name: destination.selected ? destination.iconName : destination.iconName + "_outlined"

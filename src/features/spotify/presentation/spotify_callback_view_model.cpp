@@ -1,0 +1,67 @@
+#include "features/spotify/presentation/spotify_callback_view_model.h"
+
+#include "core/router/app_router_provider.h"
+#include "core/router/shown_page.h"
+#include "core/utils/app_config.h"
+#include "core/utils/snack_bar_helper.h"
+#include "core/widgets/snack_bars.h"
+#include "features/spotify/data/spotify_providers.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace orvo {
+
+QString SpotifyCallbackViewModel::redirectUriFor(QString webOrigin)
+{
+    while (webOrigin.endsWith(QLatin1Char('/')))
+        webOrigin.chop(1);
+    return webOrigin + QStringLiteral("/callback");
+}
+
+void SpotifyCallbackViewModel::handleCallback()
+{
+    if (started_)
+        return;
+    started_ = true;
+    _handleCallback();
+}
+
+void SpotifyCallbackViewModel::goToLibrary()
+{
+    container().read(appRouterProvider)->go(QStringLiteral("/library"));
+}
+
+QCoro::Task<> SpotifyCallbackViewModel::_handleCallback()
+{
+    if (!error_.isEmpty()) {
+        SnackBarHelper::_showSnackBar(QStringLiteral("Erreur Spotify: ") + error_);
+        goToLibrary();
+        co_return;
+    }
+    if (code_.isEmpty()) {
+        goToLibrary();
+        co_return;
+    }
+    const ShownPage page(this, container());
+    const QString state = QUrlQuery(QUrl(container().read(appRouterProvider)->location()))
+                              .queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+    QString failure;
+    try {
+        const auto service = container().read(spotifyServiceProvider);
+        co_await service->completeCallback(code_, state, redirectUriFor(AppConfig::webOrigin()));
+    } catch (const std::exception &error) {
+        failure = QStringLiteral("Exception: ") + QString::fromUtf8(error.what());
+    }
+    if (!page.stillShown())
+        co_return;
+    if (failure.isEmpty()) {
+        container().invalidate(spotifyConnectedProvider);
+        showSnackBar(QStringLiteral("Connecté à Spotify !"));
+    } else {
+        SnackBarHelper::_showSnackBar(QStringLiteral("Erreur lors de la connexion: ") + failure);
+    }
+    goToLibrary();
+}
+
+} // namespace orvo

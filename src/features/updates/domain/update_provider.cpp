@@ -1,0 +1,14 @@
+#include "features/updates/domain/update_provider.h"
+
+#include "core/providers/settings_providers.h"
+
+namespace orvo {
+
+const graph::StateNotifierProvider<UpdateNotifier> updateProvider(
+    [](graph::Ref &ref) {
+        return std::make_shared<UpdateNotifier>(UpdateEnvironment::forPlatform(
+            [ref]() mutable { return ref.read(apiBaseUrlProvider); }));
+    },
+    {.name = "updateProvider"});
+
+} // namespace orvo

@@ -1,0 +1,144 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Orvo
+
+// The offer of a newer release: its notes, then the download's progress and
+// outcome. It cannot be closed while the installer is downloading.
+AppDialog {
+    id: dialog
+
+    // Opens the dialog whenever an update becomes available.
+    function showIfNeeded() {
+        viewModel.showIfNeeded();
+    }
+
+    function checkForUpdates() {
+        viewModel.checkForUpdates();
+    }
+
+    closePolicy: viewModel.downloading ? T.Popup.NoAutoClose : T.Popup.CloseOnEscape
+
+    UpdateDialogViewModel {
+        id: viewModel
+        onOpenRequested: dialog.open()
+    }
+
+    header: RowLayout {
+        spacing: 12
+
+        AppIcon {
+            Layout.leftMargin: 24
+            Layout.topMargin: 24
+            name: "system_update"
+            color: Theme.primary
+        }
+        AppText {
+            Layout.fillWidth: true
+            Layout.topMargin: 24
+            Layout.rightMargin: 24
+            text: "Mise à jour disponible"
+            textStyle: AppTypography.headlineSmall()
+        }
+    }
+
+    contentItem: ColumnLayout {
+        visible: viewModel.hasUpdate
+        spacing: 0
+
+        AppText {
+            objectName: "versionText"
+            Layout.fillWidth: true
+            text: viewModel.versionText
+            textStyle: AppTypography.bodyLarge()
+        }
+        AppText {
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            text: "Nouveautés :"
+            textStyle: AppTypography.titleSmall()
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            Layout.preferredHeight: Math.min(notes.implicitHeight + 24, 200)
+            radius: 12
+            color: Theme.background
+            clip: true
+
+            Flickable {
+                anchors.fill: parent
+                anchors.margins: 12
+                contentHeight: notes.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+
+                AppText {
+                    id: notes
+                    objectName: "releaseNotes"
+                    width: parent.width
+                    text: viewModel.releaseNotes
+                    textStyle: AppTypography.bodyMedium(Theme.textSecondary)
+                }
+            }
+        }
+        AppText {
+            objectName: "errorText"
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            visible: viewModel.errorText !== ""
+            text: viewModel.errorText
+            textStyle: AppTypography.bodyMedium(Theme.error)
+        }
+        AppText {
+            objectName: "savedText"
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            visible: viewModel.savedText !== "" && !viewModel.downloading
+            text: viewModel.savedText
+            textStyle: AppTypography.bodyMedium(Theme.textSecondary)
+        }
+        AppProgressBar {
+            objectName: "progressBar"
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            visible: viewModel.downloading
+            value: viewModel.progress
+            background: Rectangle {
+                radius: 2
+                color: Theme.outline
+            }
+        }
+        AppText {
+            objectName: "percentText"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 8
+            visible: viewModel.downloading
+            text: viewModel.percentText
+            textStyle: AppTypography.bodySmall(Theme.textSecondary)
+        }
+    }
+
+    footer: RowLayout {
+        visible: !viewModel.downloading
+        spacing: 8
+
+        Item {
+            Layout.fillWidth: true
+        }
+        AppTextButton {
+            objectName: "laterButton"
+            Layout.bottomMargin: 16
+            text: "Plus tard"
+            foregroundColor: Theme.textSecondary
+            onClicked: dialog.close()
+        }
+        AppButton {
+            objectName: "updateButton"
+            Layout.bottomMargin: 16
+            Layout.rightMargin: 24
+            text: "Mettre à jour"
+            onClicked: viewModel.update()
+        }
+    }
+}

@@ -1,0 +1,303 @@
+#include "ui/ui_harness.h"
+
+using namespace orvo;
+using namespace orvo::testing;
+
+namespace {
+
+// Key presses as written in the tables: a key name ("Tab", "Backtab",
+// "Enter", "Space", "Up", "Down") or ":" followed by text to type.
+void press(UiHarness &ui, const QStringList &keys)
+{
+    static const QHash<QString, Qt::Key> named = {
+        {"Tab", Qt::Key_Tab}, {"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space},
+        {"Up", Qt::Key_Up},   {"Down", Qt::Key_Down},
+    };
+    for (const QString &key : keys) {
+        ui.settle();
+        if (key.startsWith(':'))
+            for (const QChar ch : key.mid(1))
+                QTest::keyClick(ui.window, ch.toLatin1());
+        else if (key == "Backtab")
+            QTest::keyClick(ui.window, Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            QTest::keyClick(ui.window, named.value(key));
+    }
+}
+
+QQuickItem *focused(UiHarness &ui)
+{
+    return ui.window->activeFocusItem();
+}
+
+// What a keyboard user sees of the focus: the border of a text field, the
+// ring of every other control.
+bool focusIndicatorShown(QQuickItem *item)
+{
+    if (!item)
+        return false;
+    if (item->inherits("QQuickTextInput")) {
+        auto *background = item->property("background").value<QQuickItem *>();
+        auto *border = background ? background->property("border").value<QObject *>() : nullptr;
+        return border && border->property("width").toReal() > 0 &&
+               border->property("color").value<QColor>().alpha() > 0;
+    }
+    bool shown = false;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *child) {
+        if (child->objectName() == "focusRing" && child->isVisible() && child->opacity() > 0 &&
+            child->property("control").value<QQuickItem *>() == item)
+            shown = true;
+        for (QQuickItem *grandChild : child->childItems())
+            walk(grandChild);
+    };
+    walk(item);
+    return shown;
+}
+
+QString focusedName(UiHarness &ui)
+{
+    QQuickItem *item = focused(ui);
+    return item ? item->objectName() : QString();
+}
+
+UiOptions startAt(const QString &location, bool signedIn, QVariantMap preferences = {})
+{
+    UiOptions options;
+    options.initialLocation = location;
+    options.signedIn = signedIn;
+    options.preferences = preferences;
+    return options;
+}
+
+TEST(Keyboard, FormsAndSettingsWithTheKeyboardAlone)
+{
+    const struct {
+        const char *name;
+        UiOptions options;
+        QStringList keys;
+        int logins;
+        int registrations;
+        const char *location;
+        const char *preference; // key=value stored afterwards, or empty
+        const char *text;       // shown afterwards, or empty
+    } cases[] = {
+        {"login at once",
+         startAt("/home", false),
+         {":demo", "Tab", ":secret", "Enter"},
+         1,
+         0,
+         "/home",
+         "",
+         "Home"},
+        {"wrong password",
+         startAt("/home", false),
+         {":demo", "Tab", ":nope", "Enter"},
+         1,
+         0,
+         "/login",
+         "",
+         "Invalid username or password"},
+        {"Enter in the first field submits",
+         startAt("/home", false),
+         {":demo", "Enter"},
+         1,
+         0,
+         "/login",
+         "",
+         "Invalid username or password"},
+        {"login button by Space",
+         startAt("/home", false),
+         {":demo", "Tab", ":secret", "Tab", "Space"},
+         1,
+         0,
+         "/home",
+         "",
+         ""},
+        {"register link by Enter",
+         startAt("/home", false),
+         {"Tab", "Tab", "Tab", "Enter"},
+         0,
+         0,
+         "/register",
+         "",
+         "Create an Account"},
+        {"register",
+         startAt("/register", false),
+         {":demo", "Tab", ":secret", "Tab", ":secret", "Enter"},
+         1,
+         1,
+         "/home",
+         "",
+         ""},
+        {"register, Enter in the first field",
+         startAt("/register", false),
+         {":demo", "Tab", ":secret", "Tab", ":secret", "Backtab", "Backtab", "Enter"},
+         1,
+         1,
+         "/home",
+         "",
+         ""},
+        {"register, differing confirmation",
+         startAt("/register", false),
+         {":newcomer", "Tab", ":a", "Tab", ":b", "Enter"},
+         0,
+         0,
+         "/register",
+         "",
+         "Passwords do not match"},
+        {"language by arrow",
+         startAt("/settings", true),
+         {"Tab", "Tab", "Down"},
+         0,
+         0,
+         "/settings",
+         "app_locale=en",
+         "Settings"},
+        {"language from the open list",
+         startAt("/settings", true),
+         {"Tab", "Tab", "Enter", "Down", "Down", "Enter"},
+         0,
+         0,
+         "/settings",
+         "app_locale=fr",
+         "Paramètres"},
+        {"quality down",
+         startAt("/settings", true),
+         {"Tab", "Tab", "Tab", "Down"},
+         0,
+         0,
+         "/settings",
+         "settings_audio_quality=high",
+         ""},
+        {"quality up",
+         startAt("/settings", true),
+         {"Tab", "Tab", "Tab", "Up"},
+         0,
+         0,
+         "/settings",
+         "settings_audio_quality=low",
+         ""},
+        {"quality, none stored: first choice by Space",
+         startAt("/settings", true, {{"settings_audio_quality", "bogus"}}),
+         {"Tab", "Tab", "Tab", "Space"},
+         0,
+         0,
+         "/settings",
+         "settings_audio_quality=low",
+         ""},
+        // The new router starts again where the program started.
+        {"sign out",
+         startAt("/settings", true),
+         {"Tab", "Tab", "Tab", "Tab", "Enter"},
+         0,
+         0,
+         "/login?from=%2Fsettings",
+         "",
+         "Welcome Back"},
+        {"back", startAt("/settings", true), {"Tab", "Space"}, 0, 0, "/home", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        UiHarness ui(c.options);
+        ui.settle();
+        ASSERT_TRUE(waitUntil([&] { return focused(ui) != nullptr; }));
+        press(ui, c.keys);
+        EXPECT_TRUE(ui.waitForLocation(c.location)) << ui.location().toStdString();
+        if (*c.text)
+            EXPECT_TRUE(ui.waitForText(QString::fromUtf8(c.text)));
+        EXPECT_EQ(ui.backend.logins, c.logins);
+        EXPECT_EQ(ui.backend.registrations, c.registrations);
+        if (*c.preference) {
+            const QStringList pair = QString::fromUtf8(c.preference).split('=');
+            EXPECT_TRUE(waitUntil([&] {
+                return ui.storedPreferences().value(pair[0]).toString() == pair[1];
+            })) << ui.storedPreferences().value(pair[0]).toString().toStdString();
+        }
+    }
+}
+
+// Tab visits the controls in the order they are seen, top to bottom, and
+// comes round again; every stop shows its focus indicator.
+TEST(Keyboard, TabOrderFollowsTheScreenWithAVisibleIndicatorAtEveryStop)
+{
+    const struct {
+        const char *name;
+        UiOptions options;
+        QStringList firstSteps; // keys that lead to the screen
+        QStringList stops;      // the focused control at start, then after each Tab
+    } cases[] = {
+        {"login",
+         startAt("/home", false),
+         {},
+         {"usernameField", "passwordField", "loginButton", "registerLink", "usernameField"}},
+        {"registration",
+         startAt("/home", false),
+         {"Tab", "Tab", "Tab", "Enter"},
+         {"usernameField", "passwordField", "confirmPasswordField", "registerButton", "loginLink",
+          "appBarBack", "usernameField"}},
+        {"settings in the shell",
+         startAt("/settings", true),
+         {"Tab"},
+         {"appBarBack", "languageDropdown", "quality_medium", "signOutButton",
+          "navigationDestination0", "navigationDestination1", "navigationDestination2",
+          "appBarBack"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        UiHarness ui(c.options);
+        ui.settle();
+        ASSERT_TRUE(waitUntil([&] { return focused(ui) != nullptr; }));
+        press(ui, c.firstSteps);
+        for (int i = 0; i < c.stops.size(); ++i) {
+            if (i > 0)
+                press(ui, {"Tab"});
+            EXPECT_TRUE(waitUntil([&] { return focusedName(ui) == c.stops[i]; }))
+                << "stop " << i << ": " << focusedName(ui).toStdString();
+            EXPECT_TRUE(focusIndicatorShown(focused(ui))) << c.stops[i].toStdString();
+        }
+    }
+}
+
+TEST(Keyboard, LanguageSwitchKeepsTheFocusAndRelabelsInPlace)
+{
+    UiHarness ui(startAt("/settings", true));
+    ui.settle();
+    press(ui, {"Tab", "Tab"});
+    ASSERT_EQ(focusedName(ui), "languageDropdown");
+    QQuickItem *home = ui.find("navigationDestination0");
+    press(ui, {"Down", "Down"});
+    ASSERT_TRUE(ui.waitForText("Paramètres"));
+    EXPECT_EQ(focusedName(ui), "languageDropdown");
+    EXPECT_TRUE(focusIndicatorShown(focused(ui)));
+    // The same destination, relabelled.
+    EXPECT_EQ(ui.find("navigationDestination0"), home);
+    EXPECT_EQ(home->property("label").toString(), "Accueil");
+}
+
+// A failed save leaves the stored choice the only one shown selected.
+TEST(Keyboard, FailedQualityChangeLeavesOneChoiceSelected)
+{
+    UiHarness ui(startAt("/settings", true));
+    ui.settle();
+    press(ui, {"Tab", "Tab", "Tab"});
+    ASSERT_EQ(focusedName(ui), "quality_medium");
+    // The preferences file can no longer be written.
+    QFile::remove(ui.settingsPath);
+    ASSERT_TRUE(QDir().mkdir(ui.settingsPath));
+    press(ui, {"Down"});
+    QTest::qWait(50);
+    const QStringList rows = {"quality_low", "quality_medium", "quality_high"};
+    QStringList selected;
+    for (const QString &row : rows) {
+        QQuickItem *item = ui.find(row);
+        if (item->property("checked").toBool())
+            selected.append(row);
+        for (QQuickItem *child : item->findChildren<QQuickItem *>())
+            if (child->inherits("QQuickRadioButton") && child->property("checked").toBool() &&
+                !item->property("checked").toBool())
+                ADD_FAILURE() << "radio of " << row.toStdString() << " marked by itself";
+    }
+    EXPECT_EQ(selected, QStringList{"quality_medium"});
+}
+
+} // namespace
