@@ -164,9 +164,8 @@ TEST_F(PlaylistRepositoryTest, CreatingSendsTheFieldsAndStoresTheRow)
     EXPECT_TRUE(created.isPublic);
     EXPECT_EQ(created.trackCount, 0);
     EXPECT_EQ(created.createdAt, created.updatedAt);
-    const QJsonObject body = server_.requests().last().json().toObject();
-    EXPECT_EQ(body, (QJsonObject{
-                        {"name", "Road"}, {"description", QJsonValue::Null}, {"is_public", true}}));
+    EXPECT_EQ(server_.requests().last().body,
+              R"({"name":"Road","description":null,"is_public":true})");
     const auto row = run(dao().getPlaylistById("17"));
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->isPublic);
@@ -203,7 +202,9 @@ TEST_F(PlaylistRepositoryTest, AcceptedChangesFollowTheBackend)
     EXPECT_TRUE(server_.requests().isEmpty()) << "an empty batch sends nothing";
 
     run(repository_->addTrackToPlaylist("p", track("t2")));
-    EXPECT_EQ(server_.requests().last().json().toObject(), trackRecord("t2"));
+    EXPECT_EQ(server_.requests().last().body,
+              R"({"track_id":"t2","isrc":null,"title":"Title t2","artist":"Artist",)"
+              R"("cover_url":null,"duration_ms":1000})");
     EXPECT_EQ(localTrackIds("p"), (QStringList{"t1", "t2"}));
 
     run(repository_->addTracksToPlaylist("p", {track("t4"), track("t3")}));
@@ -226,7 +227,10 @@ TEST_F(PlaylistRepositoryTest, AcceptedChangesFollowTheBackend)
     server_.route("POST", "/api/playlists/q/tracks", ScriptedResponse::json(201, QJsonObject{}));
     storePlaylist("q", "Other");
     run(repository_->addTrackToPlaylist("q", known));
-    EXPECT_EQ(run(cache().getTrack("t1"))->albumId, "al1");
+    const auto kept = run(cache().getTrack("t1"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->albumId, "al1");
+    EXPECT_EQ(kept->artistId, "ar-t1");
 
     run(repository_->deletePlaylist("p"));
     EXPECT_EQ(localPlaylistIds(), QStringList{"q"});
@@ -301,7 +305,7 @@ TEST_F(PlaylistRepositoryTest, ReorderWithoutNetworkIsKeptLocally)
     EXPECT_EQ(localTrackIds("p"), (QStringList{"c", "a", "b"}));
     const QStringList lines = log.linesStartingWith("Failed to sync reorder to backend: ");
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].endsWith("kept locally")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains("kept only locally")) << lines[0].toStdString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/utils/json_reader.h"
+#include "core/utils/ordered_json.h"
 #include "database/app_database.h"
 #include "database/playlist_dao.h"
 #include "database/track_cache_dao.h"
@@ -49,9 +50,10 @@ QString reorderPath(const QString &playlistId)
     return tracksPath(playlistId) + QStringLiteral("/reorder");
 }
 
-QJsonObject reorderBody(const QStringList &trackIds)
+OrderedJson reorderBody(const QStringList &trackIds)
 {
-    return QJsonObject{{QStringLiteral("track_ids"), QJsonArray::fromStringList(trackIds)}};
+    return OrderedJson::object(
+        {{QStringLiteral("track_ids"), QJsonArray::fromStringList(trackIds)}});
 }
 
 QJsonValue orNull(const std::optional<QString> &value)
@@ -66,23 +68,24 @@ void log(const char *message, const std::exception &error, const char *after = "
                              QString::fromUtf8(after);
 }
 
-QJsonObject playlistBody(const QString &name, const std::optional<QString> &description,
+// Request bodies keep the key order the backend documents.
+OrderedJson playlistBody(const QString &name, const std::optional<QString> &description,
                          bool isPublic)
 {
-    return QJsonObject{{QStringLiteral("name"), name},
-                       {QStringLiteral("description"), orNull(description)},
-                       {QStringLiteral("is_public"), isPublic}};
+    return OrderedJson::object({{QStringLiteral("name"), name},
+                                {QStringLiteral("description"), orNull(description)},
+                                {QStringLiteral("is_public"), isPublic}});
 }
 
 // The record the backend stores for one track of a playlist.
-QJsonObject backendTrackRecord(const Track &track)
+OrderedJson backendTrackRecord(const Track &track)
 {
-    return QJsonObject{{QStringLiteral("track_id"), track.id},
-                       {QStringLiteral("isrc"), orNull(track.isrc)},
-                       {QStringLiteral("title"), track.title},
-                       {QStringLiteral("artist"), track.artistName},
-                       {QStringLiteral("cover_url"), orNull(track.coverUrl)},
-                       {QStringLiteral("duration_ms"), track.durationMs}};
+    return OrderedJson::object({{QStringLiteral("track_id"), track.id},
+                                {QStringLiteral("isrc"), orNull(track.isrc)},
+                                {QStringLiteral("title"), track.title},
+                                {QStringLiteral("artist"), track.artistName},
+                                {QStringLiteral("cover_url"), orNull(track.coverUrl)},
+                                {QStringLiteral("duration_ms"), track.durationMs}});
 }
 
 // A cache row that writes only what is known about the track: a value the
@@ -125,10 +128,20 @@ CachedTracksCompanion cacheRowFromRecord(const Track &track, const QJsonObject &
     });
 }
 
-// From a track value: the fields that hold a value.
+// From a track value: the fields that hold a value (an empty artist id is
+// a track that came without one).
 CachedTracksCompanion cacheRowFromTrack(const Track &track)
 {
-    return cacheRowFromRecord(track, track.toJson());
+    const QJsonObject fields = track.toJson();
+    return cacheRow(track, [&fields](JsonReader::Keys keys) {
+        for (const char *key : keys) {
+            const QJsonValue value = fields.value(QLatin1String(key));
+            if (value.isString() ? !value.toString().isEmpty()
+                                 : !value.isNull() && !value.isUndefined())
+                return true;
+        }
+        return false;
+    });
 }
 
 PlaylistsCompanion localRow(const Playlist &playlist)
@@ -326,7 +339,7 @@ QCoro::Task<> PlaylistRepository::addTracksToPlaylist(QString playlistId, QList<
     if (tracks.isEmpty())
         co_return;
     const auto keep = shared_from_this();
-    QJsonArray records;
+    OrderedJson records = OrderedJson::array();
     QList<CachedTracksCompanion> rows;
     QStringList ids;
     rows.reserve(tracks.size());
@@ -364,7 +377,8 @@ QCoro::Task<> PlaylistRepository::reorderTrack(QString playlistId, int oldIndex,
     try {
         co_await api_->put(reorderPath(playlistId), reorderBody(ids));
     } catch (const std::exception &error) {
-        log("Failed to sync reorder to backend: ", error, "; the new order is kept locally");
+        log("Failed to sync reorder to backend: ", error,
+            "; the new order is kept only locally until the next refresh from the backend");
     }
     co_await playlists().reorderTrack(playlistId, oldIndex, newIndex);
 }
