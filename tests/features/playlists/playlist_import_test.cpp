@@ -47,8 +47,8 @@ TEST(PlaylistLinks, PastedLinksNameTheirPlaylist)
          "Unsupported URL. Please use Deezer or Qobuz."},
         {"not a link at all", "", Source::deezer, "",
          "Unsupported URL. Please use Deezer or Qobuz."},
-        {"https://link.deezer.com/s/abc", "", Source::deezer, "",
-         "Unsupported URL. Please use Deezer or Qobuz."},
+        // An unresolved short link names no playlist.
+        {"https://link.deezer.com/s/abc", "", Source::deezer, "", "Invalid Deezer URL"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);

@@ -68,22 +68,30 @@ Rectangle {
             fontWeight: Font.Bold
             Accessible.role: Accessible.Heading
         }
+        // Placeholders and cards are apart: a card never sees a
+        // placeholder's model entry while the row switches.
+        Row {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 200
+            leftPadding: 16
+            clip: true
+            visible: section.status === "loading"
+            Repeater {
+                model: 5
+                TrackShimmerCard {}
+            }
+        }
         ListView {
             Layout.fillWidth: true
             Layout.preferredHeight: 200
+            visible: section.status === "data"
             orientation: ListView.Horizontal
             leftMargin: 16
             rightMargin: 16
             clip: true
-            keyNavigationEnabled: true
-            activeFocusOnTab: false
             boundsBehavior: Flickable.StopAtBounds
-            model: section.status === "loading" ? 5 : section.items
-            delegate: section.status === "loading" ? shimmerCard : section.card
-        }
-        Component {
-            id: shimmerCard
-            TrackShimmerCard {}
+            model: section.status === "data" ? section.items : []
+            delegate: section.card
         }
     }
 

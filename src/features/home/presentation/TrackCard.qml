@@ -25,9 +25,11 @@ T.AbstractButton {
     Keys.onMenuPressed: optionsRequested()
     onPressAndHold: optionsRequested()
 
-    TapHandler {
+    // Only the secondary button: the primary one stays with the card.
+    MouseArea {
+        anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        onTapped: card.optionsRequested()
+        onClicked: card.optionsRequested()
     }
 
     ColumnLayout {
