@@ -60,10 +60,23 @@ TEST(HomeScreen, ShowsTheRowsThatHaveTracks)
     EXPECT_TRUE(ui.waitForText("Night Drive"));
     EXPECT_TRUE(ui.showsText("Your Playlists"));
     // The failing recommendations take no room at all.
-    EXPECT_FALSE(ui.showsText("Recommended for You"));
+    EXPECT_TRUE(waitUntil([&] {
+        return backend.server.count("GET", "/api/recommendations") > 0 &&
+               !ui.showsText("Recommended for You");
+    }));
     EXPECT_EQ(ui.find("recentCard_2"), nullptr) << "a track listened twice shows once";
     const QString greeting = ui.waitFor("homeGreeting")->property("text").toString();
     EXPECT_TRUE(QStringList({"Good Morning", "Good Afternoon", "Good Evening"}).contains(greeting));
+
+    // A right click opens the card's options and plays nothing.
+    QQuickItem *card = ui.waitFor("recentCard_1");
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(ui.window, Qt::RightButton, {}, card->mapToScene(QPointF(70, 70)).toPoint());
+    ASSERT_TRUE(ui.waitForText("Play Next"));
+    EXPECT_TRUE(ui.showsText("View Artist"));
+    EXPECT_EQ(backend.server.count("POST", "/api/history"), 0);
+    QTest::keyClick(ui.window, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !ui.showsText("Play Next"); }));
 
     ui.click("homeSettingsButton");
     EXPECT_TRUE(ui.waitForLocation("/settings"));

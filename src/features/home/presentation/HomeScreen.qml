@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Orvo
 
 // The first tab: a greeting by the time of day, then recently played
@@ -37,7 +38,7 @@ Rectangle {
     }
 
     function showOptions(track) {
-        optionsSheet.createObject(screen, { track: track }).open();
+        optionsSheet.createObject(T.Overlay.overlay, { track: track }).open();
     }
 
     Shortcut {
