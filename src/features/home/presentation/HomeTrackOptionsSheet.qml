@@ -18,6 +18,18 @@ AppBottomSheet {
     parent: T.Overlay.overlay
     focus: true
     onClosed: destroy()
+    // The drawer slides by its position: without these it never leaves the
+    // bottom edge.
+    enter: Transition {
+        SmoothedAnimation {
+            velocity: 5
+        }
+    }
+    exit: Transition {
+        SmoothedAnimation {
+            velocity: 5
+        }
+    }
 
     component OptionRow: T.ItemDelegate {
         id: row
@@ -55,8 +67,7 @@ AppBottomSheet {
         }
     }
 
-    ColumnLayout {
-        width: parent.width
+    contentItem: ColumnLayout {
         spacing: 0
 
         RowLayout {
@@ -66,8 +77,8 @@ AppBottomSheet {
             Layout.bottomMargin: 16
             spacing: 16
             AppImage {
-                implicitWidth: 48
-                implicitHeight: 48
+                Layout.preferredWidth: 48
+                Layout.preferredHeight: 48
                 imageUrl: sheet.track.coverUrl
                 imageWidth: 48
                 imageHeight: 48
