@@ -34,7 +34,7 @@ Rectangle {
 
     Component {
         id: optionsSheet
-        HomeTrackOptionsSheet {}
+        TrackOptionsSheet {}
     }
 
     function showOptions(track) {

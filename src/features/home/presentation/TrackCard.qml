@@ -42,7 +42,7 @@ T.AbstractButton {
             implicitHeight: 140
             AppImage {
                 anchors.fill: parent
-                imageUrl: card.track.coverUrl
+                imageUrl: card.track.coverUrl ?? ""
                 imageWidth: 140
                 imageHeight: 140
                 radius: 12

@@ -3,6 +3,7 @@
 #include "features/home/domain/home_providers.h"
 #include "features/player/data/player_service.h"
 #include "features/player/presentation/player_providers.h"
+#include "features/player/presentation/track_variant.h"
 #include "features/playlists/providers/playlist_providers.h"
 #include "features/recommendations/presentation/history_providers.h"
 #include "features/updates/domain/update_provider.h"
@@ -25,13 +26,7 @@ QVariantList tracksToVariant(const QList<Track> &tracks)
 {
     QVariantList list;
     for (const Track &track : tracks)
-        list.append(QVariantMap{{"id", track.id},
-                                {"title", track.title},
-                                {"artistName", track.artistName},
-                                {"artistId", track.artistId},
-                                {"albumId", track.albumId.value_or(QString())},
-                                {"albumTitle", track.albumTitle.value_or(QString())},
-                                {"coverUrl", track.coverUrl.value_or(QString())}});
+        list.append(trackToVariant(track));
     return list;
 }
 

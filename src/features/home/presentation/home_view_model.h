@@ -25,8 +25,7 @@ class HomeViewModel : public graph::GraphViewModel {
     QML_ELEMENT
     Q_PROPERTY(QString greeting READ greeting NOTIFY greetingChanged)
     Q_PROPERTY(QString recentStatus READ recentStatus NOTIFY recentChanged)
-    // Maps with "id", "title", "artistName", "artistId", "albumId",
-    // "albumTitle" and "coverUrl" (empty strings for absent values).
+    // Tracks as the shared track views take them (trackToVariant).
     Q_PROPERTY(QVariantList recentTracks READ recentTracks NOTIFY recentChanged)
     Q_PROPERTY(QString recommendedStatus READ recommendedStatus NOTIFY recommendedChanged)
     Q_PROPERTY(QVariantList recommendedTracks READ recommendedTracks NOTIFY recommendedChanged)
