@@ -120,8 +120,11 @@ TEST(RootView, SnackBarsInTheShell)
 {
     UiOptions options;
     options.signedIn = true;
+    // A shell page that asks the (absent) backend nothing: the home page's
+    // failing requests would queue snack bars of their own.
+    options.initialLocation = "/settings";
     UiHarness ui(options);
-    ASSERT_TRUE(ui.waitForLocation("/home"));
+    ASSERT_TRUE(ui.waitForLocation("/settings"));
     QQuickItem *navigationBar = ui.waitFor("navigationBar");
     QQuickItem *miniPlayerSlot = ui.waitFor("miniPlayerSlot");
     ASSERT_NE(navigationBar, nullptr);

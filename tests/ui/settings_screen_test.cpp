@@ -66,7 +66,7 @@ TEST(SettingsScreen, SignOutLandsOnLogin)
     UiOptions options;
     options.signedIn = true;
     UiHarness ui(options);
-    ui.click("pendingSettingsLink");
+    ui.click("homeSettingsButton");
     ASSERT_TRUE(ui.waitForLocation("/settings"));
     ui.click("signOutButton");
     EXPECT_TRUE(ui.waitForLocation("/login"));
@@ -80,7 +80,7 @@ TEST(SettingsScreen, BackClosesThePage)
     options.signedIn = true;
     UiHarness ui(options);
     ASSERT_TRUE(ui.waitForLocation("/home"));
-    ui.click("pendingSettingsLink");
+    ui.click("homeSettingsButton");
     ASSERT_TRUE(ui.waitForLocation("/settings"));
     ui.click("appBarBack");
     EXPECT_TRUE(ui.waitForLocation("/home"));

@@ -6,7 +6,10 @@ const QList<RouteDefinition> &appRoutes()
 {
     using enum RouteNavigator;
     static const QList<RouteDefinition> routes = {
-        {QStringLiteral("/home"), shell, {}, {}},
+        {QStringLiteral("/home"),
+         shell,
+         QStringLiteral("features/home/presentation/HomeScreen.qml"),
+         {}},
         {QStringLiteral("/search"),
          shell,
          QStringLiteral("features/search/presentation/SearchScreen.qml"),
@@ -33,7 +36,10 @@ const QList<RouteDefinition> &appRoutes()
          root,
          QStringLiteral("features/spotify/presentation/SpotifyCallbackScreen.qml"),
          {QStringLiteral("code"), QStringLiteral("error")}},
-        {QStringLiteral("/create-playlist"), root, {}, {}},
+        {QStringLiteral("/create-playlist"),
+         root,
+         QStringLiteral("features/playlists/presentation/PlaylistCreateScreen.qml"),
+         {}},
         {QStringLiteral("/login"),
          root,
          QStringLiteral("features/auth/presentation/LoginScreen.qml"),

@@ -16,6 +16,18 @@ T.Drawer {
     bottomPadding: 16
     modal: true
     dim: true
+    // The drawer slides by its position: without these it never leaves the
+    // bottom edge.
+    enter: Transition {
+        SmoothedAnimation {
+            velocity: 5
+        }
+    }
+    exit: Transition {
+        SmoothedAnimation {
+            velocity: 5
+        }
+    }
 
     // The sheet slides (its position runs from 0 to 1 and back).
     enter: Transition {

@@ -143,7 +143,8 @@ TEST(AppRouter, UnknownLocationGoesHome)
 TEST(AppRouter, ScreensAndTemporaryPages)
 {
     AppRouter router(appRoutes(), "/home", true);
-    EXPECT_EQ(top(router.shellPages()).value("screen").toString(), "");
+    EXPECT_EQ(top(router.shellPages()).value("screen").toString(),
+              "qrc:/qt/qml/Orvo/features/home/presentation/HomeScreen.qml");
     router.push("/settings");
     EXPECT_EQ(top(router.shellPages()).value("screen").toString(),
               "qrc:/qt/qml/Orvo/features/settings/presentation/SettingsScreen.qml");

@@ -1,0 +1,15 @@
+#include "features/home/domain/home_providers.h"
+
+#include "features/recommendations/presentation/recommendation_providers.h"
+
+namespace orvo {
+
+const graph::Provider<graph::AsyncValue<QList<Track>>>
+    homeRecommendationsProvider([](graph::Ref &ref) { return ref.watch(recommendationsProvider); },
+                                {.name = "homeRecommendationsProvider"});
+
+const graph::StateProvider<QString>
+    offeredUpdateVersionProvider([](graph::Ref &) { return QString(); },
+                                 {.name = "offeredUpdateVersionProvider"});
+
+} // namespace orvo

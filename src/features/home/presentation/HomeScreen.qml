@@ -1,0 +1,203 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Orvo
+
+// The first tab: a greeting by the time of day, then recently played
+// tracks, recommendations and the user's playlists in horizontal rows.
+// Pulling down (or F5) fetches the history and recommendations again.
+Rectangle {
+    id: screen
+
+    color: "#0A0A0F"
+
+    HomeViewModel {
+        id: viewModel
+    }
+
+    UpdateDialog {
+        id: updateDialog
+        onOpened: viewModel.markUpdateOffered()
+    }
+
+    Component.onCompleted: {
+        // A release an earlier home screen offered is not offered again.
+        if (!viewModel.updateAlreadyOffered())
+            updateDialog.showIfNeeded();
+        Qt.callLater(() => {
+            viewModel.open();
+            updateDialog.checkForUpdates();
+        });
+    }
+
+    Component {
+        id: optionsSheet
+        TrackOptionsSheet {}
+    }
+
+    function showOptions(track) {
+        optionsSheet.createObject(T.Overlay.overlay, { track: track }).open();
+    }
+
+    Shortcut {
+        sequence: StandardKey.Refresh
+        enabled: screen.visible
+        onActivated: viewModel.refresh()
+    }
+
+    // One titled horizontal row: placeholders while loading, the cards
+    // with data; nothing at all on an error or an empty list.
+    component Section: ColumnLayout {
+        id: section
+
+        property string title
+        property string status
+        property var items: []
+        property Component card
+
+        Layout.fillWidth: true
+        Layout.topMargin: 24
+        visible: status === "loading" || (status === "data" && items.length > 0)
+        spacing: 12
+
+        AppText {
+            Layout.leftMargin: 16
+            text: section.title
+            textStyle: AppTypography.headlineSmall()
+            fontWeight: Font.Bold
+            Accessible.role: Accessible.Heading
+        }
+        // Placeholders and cards are apart: a card never sees a
+        // placeholder's model entry while the row switches.
+        Row {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 200
+            leftPadding: 16
+            clip: true
+            visible: section.status === "loading"
+            Repeater {
+                model: 5
+                TrackShimmerCard {}
+            }
+        }
+        ListView {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 200
+            visible: section.status === "data"
+            orientation: ListView.Horizontal
+            leftMargin: 16
+            rightMargin: 16
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: section.status === "data" ? section.items : []
+            delegate: section.card
+        }
+    }
+
+    FocusScroller {
+        flickable: page
+    }
+
+    Flickable {
+        id: page
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 100
+        boundsBehavior: Flickable.DragOverBounds
+        ScrollBar.vertical: ScrollBar {}
+        onDragEnded: if (contentY < -72) viewModel.refresh()
+
+        ColumnLayout {
+            id: column
+            width: page.width
+            spacing: 0
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                Layout.leftMargin: 16
+                Layout.rightMargin: 8
+                AppText {
+                    objectName: "homeGreeting"
+                    Layout.fillWidth: true
+                    text: viewModel.greeting
+                    textStyle: AppTypography.displaySmall()
+                    fontWeight: Font.Bold
+                }
+                AppIconButton {
+                    objectName: "homeSettingsButton"
+                    iconName: "settings"
+                    iconColor: Theme.textPrimary
+                    Accessible.name: L10n.settingsTitle
+                    onClicked: Router.push("/settings")
+                }
+            }
+
+            Section {
+                objectName: "recentSection"
+                title: L10n.recentlyPlayed
+                status: viewModel.recentStatus
+                items: viewModel.recentTracks
+                card: Component {
+                    TrackCard {
+                        required property var modelData
+                        required property int index
+                        objectName: "recentCard_" + index
+                        track: modelData
+                        onClicked: viewModel.play("recent", index)
+                        onOptionsRequested: screen.showOptions(modelData)
+                    }
+                }
+            }
+            Section {
+                objectName: "recommendedSection"
+                title: L10n.recommendedForYou
+                status: viewModel.recommendedStatus
+                items: viewModel.recommendedTracks
+                card: Component {
+                    TrackCard {
+                        required property var modelData
+                        required property int index
+                        objectName: "recommendedCard_" + index
+                        track: modelData
+                        onClicked: viewModel.play("recommended", index)
+                        onOptionsRequested: screen.showOptions(modelData)
+                    }
+                }
+            }
+            Section {
+                objectName: "playlistsSection"
+                title: L10n.yourPlaylists
+                status: viewModel.playlistsStatus
+                items: viewModel.playlists
+                card: Component {
+                    HomePlaylistCard {
+                        required property var modelData
+                        required property int index
+                        objectName: "playlistCard_" + index
+                        playlist: modelData
+                    }
+                }
+            }
+        }
+    }
+
+    // The pull-down indicator, kept for at least half a second.
+    Rectangle {
+        objectName: "refreshIndicator"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 16
+        width: 40
+        height: 40
+        radius: 20
+        color: "#252530"
+        visible: viewModel.refreshing || page.contentY < -16
+        AppBusyIndicator {
+            anchors.fill: parent
+            anchors.margins: 8
+            color: "#8B5CF6"
+            strokeWidth: 2.5
+        }
+    }
+}

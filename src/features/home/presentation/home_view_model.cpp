@@ -1,0 +1,143 @@
+#include "features/home/presentation/home_view_model.h"
+
+#include "features/home/domain/home_providers.h"
+#include "features/player/data/player_service.h"
+#include "features/player/presentation/player_providers.h"
+#include "features/player/presentation/track_variant.h"
+#include "features/playlists/providers/playlist_providers.h"
+#include "features/recommendations/presentation/history_providers.h"
+#include "features/updates/domain/update_provider.h"
+#include "l10n/app_localizations_provider.h"
+
+#include <QVariantMap>
+
+namespace orvo {
+
+namespace {
+
+QString statusOf(const graph::AsyncValue<QList<Track>> &value)
+{
+    if (value.hasError())
+        return QStringLiteral("error");
+    return value.hasValue() ? QStringLiteral("data") : QStringLiteral("loading");
+}
+
+QVariantList tracksToVariant(const QList<Track> &tracks)
+{
+    QVariantList list;
+    for (const Track &track : tracks)
+        list.append(trackToVariant(track));
+    return list;
+}
+
+} // namespace
+
+HomeViewModel::HomeViewModel(QObject *parent) : GraphViewModel(parent)
+{
+    watchRows();
+}
+
+HomeViewModel::HomeViewModel(graph::ProviderContainer &container, QObject *parent)
+    : GraphViewModel(container, parent)
+{
+    watchRows();
+}
+
+QString HomeViewModel::greetingAt(const QTime &time, const AppLocalizations &texts)
+{
+    using Key = AppLocalizations::Key;
+    if (time.hour() < 12)
+        return texts.text(Key::goodMorning);
+    if (time.hour() < 18)
+        return texts.text(Key::goodAfternoon);
+    return texts.text(Key::goodEvening);
+}
+
+void HomeViewModel::updateGreeting()
+{
+    const QString greeting =
+        greetingAt(QTime::currentTime(), *container().read(appLocalizationsProvider));
+    if (greeting == greeting_)
+        return;
+    greeting_ = greeting;
+    emit greetingChanged();
+}
+
+void HomeViewModel::watchRows()
+{
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(kRefreshHold);
+    connect(&refreshTimer_, &QTimer::timeout, this, &HomeViewModel::refreshingChanged);
+
+    watch(appLocalizationsProvider,
+          [this](const std::shared_ptr<const AppLocalizations> &) { updateGreeting(); });
+    watch(recentlyPlayedProvider, [this](const graph::AsyncValue<QList<Track>> &value) {
+        recentStatus_ = statusOf(value);
+        recent_ = value.hasValue() ? *value.value() : QList<Track>();
+        recentTracks_ = tracksToVariant(recent_);
+        emit recentChanged();
+    });
+    watch(homeRecommendationsProvider, [this](const graph::AsyncValue<QList<Track>> &value) {
+        recommendedStatus_ = statusOf(value);
+        recommended_ = value.hasValue() ? *value.value() : QList<Track>();
+        recommendedTracks_ = tracksToVariant(recommended_);
+        emit recommendedChanged();
+    });
+    watch(allPlaylistsProvider, [this](const graph::AsyncValue<QList<Playlist>> &value) {
+        playlistsStatus_ = value.hasError()   ? QStringLiteral("error")
+                           : value.hasValue() ? QStringLiteral("data")
+                                              : QStringLiteral("loading");
+        playlists_.clear();
+        if (value.hasValue())
+            for (const Playlist &playlist : *value.value())
+                playlists_.append(QVariantMap{{"id", playlist.id},
+                                              {"name", playlist.name},
+                                              {"coverUrl", playlist.coverUrl.value_or(QString())},
+                                              {"trackCount", playlist.trackCount}});
+        emit playlistsChanged();
+    });
+}
+
+void HomeViewModel::open()
+{
+    container().invalidate(recentlyPlayedProvider);
+    container().invalidate(homeRecommendationsProvider);
+}
+
+void HomeViewModel::refresh()
+{
+    updateGreeting();
+    container().invalidate(recentlyPlayedProvider);
+    container().invalidate(homeRecommendationsProvider);
+    refreshTimer_.start();
+    emit refreshingChanged();
+}
+
+bool HomeViewModel::updateAlreadyOffered() const
+{
+    const auto &available = container().readNotifier(updateProvider)->state().availableUpdate;
+    return available &&
+           available->version == container().readNotifier(offeredUpdateVersionProvider)->state();
+}
+
+void HomeViewModel::markUpdateOffered()
+{
+    const auto &available = container().readNotifier(updateProvider)->state().availableUpdate;
+    if (available)
+        container().readNotifier(offeredUpdateVersionProvider)->setState(available->version);
+}
+
+const QList<Track> &HomeViewModel::rowTracks(const QString &row) const
+{
+    return row == QStringLiteral("recent") ? recent_ : recommended_;
+}
+
+void HomeViewModel::play(const QString &row, int index)
+{
+    const QList<Track> &tracks = rowTracks(row);
+    if (index < 0 || index >= tracks.size())
+        return;
+    container().read(playerServiceProvider)->playTrack(tracks.at(index));
+}
+
+} // namespace orvo

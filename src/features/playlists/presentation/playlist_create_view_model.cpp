@@ -1,0 +1,266 @@
+#include "features/playlists/presentation/playlist_create_view_model.h"
+
+#include "core/network/deezer_client_provider.h"
+#include "core/network/qobuz_client_provider.h"
+#include "core/network/transport_error.h"
+#include "core/router/app_router_provider.h"
+#include "core/router/shown_page.h"
+#include "core/utils/snack_bar_helper.h"
+#include "features/playlists/providers/playlist_providers.h"
+#include "features/spotify/data/spotify_providers.h"
+#include "l10n/app_localizations_provider.h"
+
+#include <QDebug>
+
+namespace orvo {
+
+namespace {
+
+const QString kImportingText =
+    QStringLiteral("Importing playlist... (this will take a few seconds)");
+
+// The text form of a failure: a transport error names itself, anything
+// else raised with a plain message reads "Exception: " and the message.
+QString errorText(const std::exception &error)
+{
+    if (dynamic_cast<const TransportError *>(&error))
+        return QString::fromUtf8(error.what());
+    return QStringLiteral("Exception: ") + QString::fromUtf8(error.what());
+}
+
+QString fetchedText(int kept, int listed)
+{
+    return QStringLiteral("%1 of %2 tracks fetched").arg(kept).arg(listed);
+}
+
+} // namespace
+
+PlaylistCreateViewModel::PlaylistCreateViewModel(QObject *parent) : GraphViewModel(parent)
+{
+    watchSpotify();
+}
+
+PlaylistCreateViewModel::PlaylistCreateViewModel(graph::ProviderContainer &container,
+                                                 QObject *parent)
+    : GraphViewModel(container, parent)
+{
+    watchSpotify();
+}
+
+void PlaylistCreateViewModel::watchSpotify()
+{
+    watch(spotifyConnectedProvider, [this](const graph::AsyncValue<bool> &connected) {
+        const QString status = connected.when(
+            [](bool yes) {
+                return yes ? QStringLiteral("connected") : QStringLiteral("disconnected");
+            },
+            [](std::exception_ptr) { return QStringLiteral("error"); },
+            [] { return QStringLiteral("loading"); });
+        if (status == spotifyStatus_)
+            return;
+        spotifyStatus_ = status;
+        emit spotifyChanged();
+    });
+    watch(spotifyPlaylistsProvider,
+          [this](const graph::AsyncValue<QList<SpotifyPlaylistSummary>> &playlists) {
+              playlistsError_.clear();
+              if (playlists.hasError()) {
+                  playlistsStatus_ = QStringLiteral("error");
+                  try {
+                      std::rethrow_exception(playlists.error());
+                  } catch (const std::exception &error) {
+                      playlistsError_ = errorText(error);
+                  }
+              } else if (playlists.hasValue()) {
+                  playlistsStatus_ = QStringLiteral("data");
+                  spotifyPlaylists_.clear();
+                  for (const SpotifyPlaylistSummary &summary : *playlists.value())
+                      spotifyPlaylists_.append(
+                          QVariantMap{{"id", summary.id},
+                                      {"name", summary.name},
+                                      {"image", summary.image.value_or(QString())}});
+              } else {
+                  playlistsStatus_ = QStringLiteral("loading");
+              }
+              emit spotifyChanged();
+          });
+}
+
+void PlaylistCreateViewModel::setBusy(bool busy, const QString &progress)
+{
+    if (busy == busy_ && progress == progressText_)
+        return;
+    busy_ = busy;
+    progressText_ = progress;
+    emit busyChanged();
+}
+
+void PlaylistCreateViewModel::openCreated(const Playlist &playlist)
+{
+    container().invalidate(allPlaylistsProvider);
+    // A shell page pushed from this whole-window page takes its place.
+    container().read(appRouterProvider)->push(QStringLiteral("/playlist/") + playlist.id);
+}
+
+void PlaylistCreateViewModel::save(const QString &name, const QString &description, bool isPublic)
+{
+    if (busy_)
+        return;
+    const QString error =
+        name.trimmed().isEmpty() ? QStringLiteral("Please enter a name") : QString();
+    if (error != nameError_) {
+        nameError_ = error;
+        emit nameErrorChanged();
+    }
+    if (!error.isEmpty())
+        return;
+    _savePlaylist(name, description, isPublic);
+}
+
+QCoro::Task<> PlaylistCreateViewModel::_savePlaylist(QString name, QString description,
+                                                     bool isPublic)
+{
+    setBusy(true, kImportingText);
+    const ShownPage page(this, container());
+    const QString trimmed = description.trimmed();
+    QString failure;
+    try {
+        const Playlist created =
+            co_await container()
+                .read(playlistRepositoryProvider)
+                ->createPlaylist(name.trimmed(),
+                                 trimmed.isEmpty() ? std::nullopt : std::optional(trimmed),
+                                 isPublic);
+        if (page.stillShown())
+            openCreated(created);
+        co_return;
+    } catch (const std::exception &error) {
+        failure = errorText(error);
+    }
+    if (!page.stillShown())
+        co_return;
+    SnackBarHelper::showSnackBar(container()
+                                     .read(appLocalizationsProvider)
+                                     ->text(AppLocalizations::Key::somethingWentWrong) +
+                                 QStringLiteral(": ") + failure);
+    setBusy(false);
+}
+
+void PlaylistCreateViewModel::importFromUrl(const QString &link)
+{
+    const QString trimmed = link.trimmed();
+    if (busy_ || trimmed.isEmpty())
+        return;
+    _importFromUrl(trimmed);
+}
+
+QCoro::Task<> PlaylistCreateViewModel::_importFromUrl(QString link)
+{
+    setBusy(true, kImportingText);
+    const ShownPage page(this, container());
+    try {
+        PlaylistLinkImporter importer(container().read(deezerClientProvider),
+                                      container().read(qobuzClientProvider),
+                                      &PlaylistLinkImporter::resolveOverHttp);
+        const FetchedPlaylist fetched = co_await importer.fetch(link);
+        if (page.stillShown())
+            setBusy(true, fetchedText(int(fetched.tracks.size()), fetched.listed));
+        const auto repository = container().read(playlistRepositoryProvider);
+        const Playlist created =
+            co_await repository->createPlaylist(fetched.name, std::nullopt, false);
+        co_await repository->addTracksToPlaylist(created.id, fetched.tracks);
+        if (page.stillShown())
+            openCreated(created);
+    } catch (const std::exception &error) {
+        qInfo().noquote() << QStringLiteral("[PlaylistImport] Link import failed: ") +
+                                 QString::fromUtf8(error.what());
+        if (page.stillShown())
+            SnackBarHelper::showSnackBar(QStringLiteral("Error: ") + errorText(error));
+    }
+    if (page.stillShown())
+        setBusy(false);
+}
+
+void PlaylistCreateViewModel::connectSpotify()
+{
+    if (busy_)
+        return;
+    _connectSpotify();
+}
+
+QCoro::Task<> PlaylistCreateViewModel::_connectSpotify()
+{
+    setBusy(true, kImportingText);
+    const ShownPage page(this, container());
+    try {
+        co_await container().read(spotifyServiceProvider)->connect();
+        container().invalidate(spotifyConnectedProvider);
+    } catch (const std::exception &error) {
+        if (page.stillShown())
+            SnackBarHelper::showSnackBar(QStringLiteral("Spotify Connection Failed: ") +
+                                         errorText(error));
+    }
+    if (page.stillShown())
+        setBusy(false);
+}
+
+void PlaylistCreateViewModel::importSpotifyPlaylist(const QString &playlistId)
+{
+    importSpotify(playlist_links::spotifyPlaylistPrefix + playlistId);
+}
+
+void PlaylistCreateViewModel::importSpotify(const QString &address)
+{
+    if (busy_)
+        return;
+    const QString trimmed = address.trimmed();
+    if (trimmed.isEmpty() ||
+        !trimmed.contains(playlist_links::spotifyWebDomain + QStringLiteral("/playlist/"))) {
+        SnackBarHelper::showSnackBar(QStringLiteral("Please enter a valid Spotify playlist URL"));
+        return;
+    }
+    _importSpotify(trimmed);
+}
+
+QCoro::Task<> PlaylistCreateViewModel::_importSpotify(QString address)
+{
+    setBusy(true, kImportingText);
+    const ShownPage page(this, container());
+    QString failure;
+    try {
+        const SpotifyPlaylistData data =
+            co_await container().read(spotifyServiceProvider)->getPlaylistData(address);
+        const int listed =
+            int(data.tracks.size()) + data.skippedWithoutIsrc + data.duplicatesDropped;
+        if (page.stillShown())
+            setBusy(true, fetchedText(int(data.tracks.size()), listed));
+        const auto repository = container().read(playlistRepositoryProvider);
+        const Playlist created =
+            co_await repository->createPlaylist(data.name, std::nullopt, false);
+        co_await repository->addTracksToPlaylist(created.id, data.tracks);
+        if (!page.stillShown())
+            co_return;
+        if (data.skippedWithoutIsrc > 0)
+            SnackBarHelper::showSnackBar(
+                QStringLiteral("Entries without ISRC skipped: %1").arg(data.skippedWithoutIsrc));
+        openCreated(created);
+        co_return;
+    } catch (const std::exception &error) {
+        failure = errorText(error);
+    }
+    if (!page.stillShown())
+        co_return;
+    SnackBarHelper::showSnackBar(container()
+                                     .read(appLocalizationsProvider)
+                                     ->text(AppLocalizations::Key::somethingWentWrong) +
+                                 QStringLiteral(": ") + failure);
+    setBusy(false);
+}
+
+void PlaylistCreateViewModel::refreshSpotifyPlaylists()
+{
+    if (!busy_)
+        container().invalidate(spotifyPlaylistsProvider);
+}
+
+} // namespace orvo

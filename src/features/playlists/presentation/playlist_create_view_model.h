@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/graph/graph_view_model.h"
+#include "features/playlists/data/playlist_import.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace orvo {
+
+struct Playlist;
+
+// The three ways to a new playlist: an empty one from the form, a pasted
+// Deezer or Qobuz link, or one of the connected Spotify account's
+// playlists. One busy flag covers them all; every success opens the new
+// playlist in place of this page.
+class PlaylistCreateViewModel : public graph::GraphViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString progressText READ progressText NOTIFY busyChanged)
+    Q_PROPERTY(QString nameError READ nameError NOTIFY nameErrorChanged)
+    // "loading", "error", "disconnected" or "connected".
+    Q_PROPERTY(QString spotifyStatus READ spotifyStatus NOTIFY spotifyChanged)
+    // "loading", "error" or "data".
+    Q_PROPERTY(QString playlistsStatus READ playlistsStatus NOTIFY spotifyChanged)
+    Q_PROPERTY(QString playlistsError READ playlistsError NOTIFY spotifyChanged)
+    // Maps with "id", "name" and "image" (empty without one).
+    Q_PROPERTY(QVariantList spotifyPlaylists READ spotifyPlaylists NOTIFY spotifyChanged)
+    Q_PROPERTY(QString exampleLink READ exampleLink CONSTANT)
+
+public:
+    explicit PlaylistCreateViewModel(QObject *parent = nullptr);
+    PlaylistCreateViewModel(graph::ProviderContainer &container, QObject *parent = nullptr);
+
+    bool busy() const { return busy_; }
+    QString progressText() const { return progressText_; }
+    QString nameError() const { return nameError_; }
+    QString spotifyStatus() const { return spotifyStatus_; }
+    QString playlistsStatus() const { return playlistsStatus_; }
+    QString playlistsError() const { return playlistsError_; }
+    QVariantList spotifyPlaylists() const { return spotifyPlaylists_; }
+    static QString exampleLink() { return playlist_links::exampleDeezerLink; }
+
+    Q_INVOKABLE void save(const QString &name, const QString &description, bool isPublic);
+    Q_INVOKABLE void importFromUrl(const QString &link);
+    Q_INVOKABLE void connectSpotify();
+    // The playlist of that Spotify id.
+    Q_INVOKABLE void importSpotifyPlaylist(const QString &playlistId);
+    Q_INVOKABLE void importSpotify(const QString &address);
+    Q_INVOKABLE void refreshSpotifyPlaylists();
+
+signals:
+    void busyChanged();
+    void nameErrorChanged();
+    void spotifyChanged();
+
+private:
+    void watchSpotify();
+    void setBusy(bool busy, const QString &progress = {});
+    // Invalidates the list of playlists and shows the new one here.
+    void openCreated(const Playlist &playlist);
+
+    QCoro::Task<> _savePlaylist(QString name, QString description, bool isPublic);
+    QCoro::Task<> _importFromUrl(QString link);
+    QCoro::Task<> _connectSpotify();
+    QCoro::Task<> _importSpotify(QString address);
+
+    bool busy_ = false;
+    QString progressText_;
+    QString nameError_;
+    QString spotifyStatus_ = QStringLiteral("loading");
+    QString playlistsStatus_ = QStringLiteral("loading");
+    QString playlistsError_;
+    QVariantList spotifyPlaylists_;
+};
+
+} // namespace orvo
