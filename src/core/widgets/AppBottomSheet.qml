@@ -29,18 +29,6 @@ T.Drawer {
         }
     }
 
-    // The sheet slides (its position runs from 0 to 1 and back).
-    enter: Transition {
-        SmoothedAnimation {
-            velocity: 5
-        }
-    }
-    exit: Transition {
-        SmoothedAnimation {
-            velocity: 5
-        }
-    }
-
     background: Item {
         clip: true
         Rectangle {
