@@ -211,6 +211,22 @@ TEST(TrackTileView, RightClickOpensTheOptionsAndPlayNextQueuesTheTrack)
     EXPECT_TRUE(waitUntil([&] { return !host.find("trackOptionsSheet"); }));
 }
 
+TEST(TrackTileView, EscapeClosesTheOptionsSheet)
+{
+    PlayerViewsRig rig;
+    ViewHost host("TrackTile { objectName: \"tile\"; width: parent.width; isPlaying: false; "
+                  "track: ({ id: \"n\", title: \"New\", artistName: \"Someone\", "
+                  "durationMs: 61000, durationText: \"1:01\" }) }",
+                  600, 600);
+    ASSERT_TRUE(host.waitFor("tile"));
+    const QPointF point = host.find("tile")->mapToScene(QPointF(100, 20));
+    QTest::mouseClick(host.window, Qt::RightButton, {}, point.toPoint());
+    ASSERT_TRUE(host.waitFor("trackOptionsSheet"));
+
+    QTest::keyClick(host.window, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !host.find("trackOptionsSheet"); }));
+}
+
 TEST(KeyboardShortcutsLine, TheSettingsScreenListsTheKeys)
 {
     UiOptions options;

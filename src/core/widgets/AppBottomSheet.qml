@@ -16,6 +16,8 @@ T.Drawer {
     bottomPadding: 16
     modal: true
     dim: true
+    // Takes keyboard focus when opened, so Escape closes it and Tab stays inside.
+    focus: true
     // The drawer slides by its position: without these it never leaves the
     // bottom edge.
     enter: Transition {

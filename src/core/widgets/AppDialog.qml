@@ -15,6 +15,8 @@ T.Dialog {
     padding: 24
     topPadding: 16
     modal: true
+    // Takes keyboard focus when opened, so Escape closes it and Tab stays inside.
+    focus: true
     dim: true
 
     header: AppText {
