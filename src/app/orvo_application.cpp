@@ -7,6 +7,7 @@
 #include "core/platform/taskbar_buttons.h"
 #include "core/utils/app_config.h"
 #include "features/player/data/orvo_audio_handler.h"
+#include "features/player/presentation/play_queue_providers.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -42,6 +43,7 @@ QCoro::Task<> OrvoApplication::startUp()
     };
     steps.runApp = [this](std::vector<graph::Override> overrides) {
         scope_ = std::make_unique<graph::ProviderScope>(std::move(overrides));
+        playQueueRestore_ = scope_->container().listen(queueRestoreProvider, [](const auto &) {});
         engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
         prepareOrvoUi(engine_);
         QObject::connect(

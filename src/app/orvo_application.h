@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/subscription.h"
+
 #include <QCoro/QCoroTask>
 #include <QQmlApplicationEngine>
 
@@ -31,6 +33,8 @@ private:
     std::unique_ptr<CrashReporter> crashReporter_;
     std::shared_ptr<OrvoAudioHandler> audioHandler_;
     std::unique_ptr<graph::ProviderScope> scope_;
+    // Brings back the previous run's play queue after sign-in, then keeps it.
+    Subscription playQueueRestore_;
     QQmlApplicationEngine engine_;
 };
 

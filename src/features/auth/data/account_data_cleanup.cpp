@@ -5,6 +5,7 @@
 #include "core/providers/app_providers.h"
 #include "database/app_database_provider.h"
 #include "database/playlist_dao.h"
+#include "features/player/presentation/play_queue_providers.h"
 
 #include <QDebug>
 
@@ -15,6 +16,7 @@ namespace {
 const QString kResponseCacheStep = QStringLiteral("response_cache");
 const QString kSpotifyTokenStep = QStringLiteral("spotify_token");
 const QString kLocalPlaylistsStep = QStringLiteral("local_playlists");
+const QString kPlayQueueStep = QStringLiteral("play_queue");
 
 void remember(const AccountDataCleanup &cleanup, const QStringList &steps)
 {
@@ -49,6 +51,14 @@ QCoro::Task<QStringList> runSteps(AccountDataCleanup cleanup, QStringList steps)
             failed.append(kLocalPlaylistsStep);
         }
     }
+    if (steps.contains(kPlayQueueStep) && cleanup.clearPlayQueue) {
+        try {
+            co_await cleanup.clearPlayQueue();
+        } catch (const std::exception &error) {
+            qWarning() << "[Auth] Could not clear the play queue:" << error.what();
+            failed.append(kPlayQueueStep);
+        }
+    }
     co_return failed;
 }
 
@@ -76,6 +86,12 @@ AccountDataCleanup AccountDataCleanup::fromGraph(graph::Ref &ref)
         qWarning() << "[Auth] No local playlists to clear:" << error.what();
     }
     try {
+        const std::shared_ptr<PlayQueueStore> playQueue = ref.read(playQueueStoreProvider);
+        cleanup.clearPlayQueue = [playQueue] { return playQueue->clear(); };
+    } catch (const std::exception &error) {
+        qWarning() << "[Auth] No play queue to clear:" << error.what();
+    }
+    try {
         cleanup.preferences = ref.read(sharedPreferencesProvider);
     } catch (const std::exception &error) {
         qWarning() << "[Auth] No preferences to remember unfinished steps in:" << error.what();
@@ -90,7 +106,8 @@ bool hasPendingAccountData(const QSettings &preferences)
 
 QCoro::Task<> clearAccountData(AccountDataCleanup cleanup)
 {
-    const QStringList all = {kResponseCacheStep, kSpotifyTokenStep, kLocalPlaylistsStep};
+    const QStringList all = {kResponseCacheStep, kSpotifyTokenStep, kLocalPlaylistsStep,
+                             kPlayQueueStep};
     // Remembered first: a run that ends half-way retries everything.
     remember(cleanup, all);
     remember(cleanup, co_await runSteps(cleanup, all));

@@ -25,6 +25,8 @@ struct AccountDataCleanup {
     QString responseCacheDir;
     // Empties the local playlist tables; empty: nothing to clear.
     std::function<QCoro::Task<>()> clearLocalPlaylists;
+    // Forgets the play queue kept for the next run; empty: nothing to clear.
+    std::function<QCoro::Task<>()> clearPlayQueue;
     // Where unfinished steps are remembered; null: they are not.
     std::shared_ptr<QSettings> preferences;
 

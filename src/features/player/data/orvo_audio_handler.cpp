@@ -418,6 +418,33 @@ QCoro::Task<> OrvoAudioHandler::setRepeatMode(AudioServiceRepeatMode mode)
     co_await player_->setLoopMode(loopMode);
 }
 
+QCoro::Task<> OrvoAudioHandler::restoreQueue(QList<MediaItem> items, int currentIndex, bool shuffle,
+                                             QList<int> shuffleOrder,
+                                             std::chrono::microseconds position)
+{
+    if (items.isEmpty())
+        co_return;
+    const int length = static_cast<int>(items.size());
+    playRequested_ = false;
+    publishPlaying(false);
+    queue_.add(std::move(items));
+    currentIndex_ = std::clamp(currentIndex, 0, length - 1);
+    shuffleEnabled_ = shuffle;
+    QList<int> sorted = shuffleOrder;
+    std::sort(sorted.begin(), sorted.end());
+    QList<int> identity(length);
+    std::iota(identity.begin(), identity.end(), 0);
+    if (!shuffle)
+        shuffleIndices_ = identity;
+    else if (sorted == identity)
+        shuffleIndices_ = shuffleOrder;
+    else
+        regenerateShuffle(length, currentIndex_);
+    recomputeEffectiveQueue();
+    if (co_await _playCurrentIndex() == LoadResult::loaded && position > 0us)
+        co_await seek(position);
+}
+
 // ---- loading and completion ----
 
 quint64 OrvoAudioHandler::supersedeLoads()

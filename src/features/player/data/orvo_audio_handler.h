@@ -76,6 +76,11 @@ public:
     QCoro::Task<> skipToPrevious();
     QCoro::Task<> setShuffleMode(AudioServiceShuffleMode mode);
     QCoro::Task<> setRepeatMode(AudioServiceRepeatMode mode);
+    // Puts back a queue kept from an earlier run: the items, the shuffle
+    // order (made anew when shuffle is on and the order does not fit) and the
+    // current item, loaded paused at position. Nothing plays.
+    QCoro::Task<> restoreQueue(QList<MediaItem> items, int currentIndex, bool shuffle,
+                               QList<int> shuffleOrder, std::chrono::microseconds position);
 
     // Transport.
     QCoro::Task<> play();

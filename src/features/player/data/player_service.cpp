@@ -1,0 +1,391 @@
+#include "features/player/data/player_service.h"
+
+#include "core/utils/token_redaction.h"
+#include "features/player/data/audio_source_repository.h"
+#include "features/player/data/orvo_audio_handler.h"
+#include "features/player/data/play_queue_store.h"
+#include "features/player/domain/media_item_track.h"
+#include "features/recommendations/data/history_repository.h"
+#include "features/recommendations/data/recommendation_repository.h"
+
+#include <QDebug>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <algorithm>
+
+namespace orvo {
+
+namespace {
+
+void logLine(const QString &line)
+{
+    qInfo().noquote() << redactToken(line);
+}
+
+QString textOf(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+// A handler operation nobody awaits: its failure is logged, not lost.
+QCoro::Task<> detached(QCoro::Task<> operation, QString name)
+{
+    try {
+        co_await std::move(operation);
+    } catch (const std::exception &error) {
+        logLine(QStringLiteral("[PlayerService] ") + name + QStringLiteral(" ERROR: ") +
+                textOf(error));
+    }
+}
+
+void systemShuffle(QList<Track> &tracks)
+{
+    std::shuffle(tracks.begin(), tracks.end(), *QRandomGenerator::global());
+}
+
+QString addressText(const QUrl &url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+std::shared_ptr<PlayerService>
+PlayerService::create(std::shared_ptr<OrvoAudioHandler> handler,
+                      std::shared_ptr<AudioSourceRepository> source,
+                      std::shared_ptr<HistoryRepository> history,
+                      std::shared_ptr<RecommendationRepository> recommendations, Shuffle shuffle)
+{
+    std::shared_ptr<PlayerService> service(
+        new PlayerService(std::move(handler), std::move(source), std::move(history),
+                          std::move(recommendations), std::move(shuffle)));
+    // Subscribed once the service is shared: the current item (if any)
+    // arrives at once and may start work that keeps the service alive.
+    std::weak_ptr<PlayerService> weak = service;
+    service->currentItemSubscription_ =
+        service->handler_->mediaItem().subscribe([weak](const std::optional<MediaItem> &item) {
+            if (auto self = weak.lock(); self && item)
+                self->onCurrentItem(*item);
+        });
+    return service;
+}
+
+PlayerService::PlayerService(std::shared_ptr<OrvoAudioHandler> handler,
+                             std::shared_ptr<AudioSourceRepository> source,
+                             std::shared_ptr<HistoryRepository> history,
+                             std::shared_ptr<RecommendationRepository> recommendations,
+                             Shuffle shuffle)
+    : handler_(std::move(handler)), source_(std::move(source)), history_(std::move(history)),
+      recommendations_(std::move(recommendations)),
+      shuffle_(shuffle ? std::move(shuffle) : Shuffle(&systemShuffle))
+{
+}
+
+PlayerService::~PlayerService() = default;
+
+MediaItem PlayerService::trackToMediaItem(const Track &track, const QString &url)
+{
+    MediaItem item;
+    item.id = track.id;
+    item.title = track.title;
+    item.album = track.albumTitle;
+    item.artist = track.artistName;
+    item.duration = std::chrono::milliseconds(track.durationMs);
+    if (track.coverUrl)
+        item.artUri = QUrl(*track.coverUrl);
+    item.playable = true;
+    item.extras = {{QStringLiteral("url"), url}};
+    return item;
+}
+
+quint64 PlayerService::beginReplacement()
+{
+    lastRecordedTrackId_.reset();
+    lastAutoQueueTriggerId_.reset();
+    return ++playRequestToken_;
+}
+
+// ---- playing ----
+
+QCoro::Task<> PlayerService::playTrack(Track track)
+{
+    const auto self = shared_from_this();
+    const quint64 stamp = beginReplacement();
+    try {
+        logLine(QStringLiteral("[PlayerService] playTrack: fetching URL for track ") + track.id +
+                QStringLiteral("..."));
+        const std::optional<QUrl> url = co_await source_->getStreamUrl(track.id);
+        if (stamp != playRequestToken_)
+            co_return;
+        logLine(QStringLiteral("[PlayerService] playTrack: URL resolved to ") +
+                (url ? addressText(*url) : QStringLiteral("null")));
+        if (!url)
+            co_return;
+        const MediaItem item = trackToMediaItem(track, addressText(*url));
+        co_await handler_->clearQueue();
+        if (stamp != playRequestToken_)
+            co_return;
+        co_await handler_->addQueueItem(item);
+        if (stamp != playRequestToken_)
+            co_return;
+        logLine(QStringLiteral("[PlayerService] playTrack: Playing..."));
+        detached(handler_->play(), QStringLiteral("play"));
+        generateAutoQueue(track);
+        co_await handler_->skipToQueueItem(0);
+        logLine(QStringLiteral("[PlayerService] playTrack: Play called successfully."));
+    } catch (const std::exception &error) {
+        logLine(QStringLiteral("[PlayerService] playTrack ERROR: ") + textOf(error));
+    }
+}
+
+QCoro::Task<> PlayerService::playTracks(QList<Track> tracks, int startIndex)
+{
+    if (tracks.isEmpty())
+        co_return;
+    const auto self = shared_from_this();
+    const int start = std::clamp(startIndex, 0, static_cast<int>(tracks.size()) - 1);
+    const quint64 stamp = beginReplacement();
+    try {
+        co_await handler_->clearQueue();
+        QList<MediaItem> items;
+        for (const Track &track : tracks) {
+            if (stamp != playRequestToken_)
+                co_return;
+            const std::optional<QUrl> url = co_await source_->getStreamUrl(track.id);
+            if (stamp != playRequestToken_)
+                co_return;
+            if (url)
+                items.append(trackToMediaItem(track, addressText(*url)));
+        }
+        if (items.isEmpty())
+            co_return;
+        co_await handler_->addQueueItems(items);
+        if (stamp != playRequestToken_)
+            co_return;
+        detached(handler_->play(), QStringLiteral("play"));
+        // The index counts the items built: tracks without an address shift it.
+        if (start < items.size())
+            co_await handler_->skipToQueueItem(start);
+    } catch (const std::exception &error) {
+        logLine(QStringLiteral("[PlayerService] playTracks ERROR: ") + textOf(error));
+    }
+}
+
+QCoro::Task<> PlayerService::addToQueue(Track track)
+{
+    const auto self = shared_from_this();
+    const std::optional<QUrl> url = co_await source_->getStreamUrl(track.id);
+    if (url)
+        co_await handler_->addQueueItem(trackToMediaItem(track, addressText(*url)));
+}
+
+QCoro::Task<> PlayerService::restoreQueue(SavedQueue saved)
+{
+    const auto self = shared_from_this();
+    const quint64 stamp = beginReplacement();
+    QList<MediaItem> items;
+    QList<int> restoredIndex(saved.tracks.size(), -1);
+    for (int i = 0; i < saved.tracks.size(); ++i) {
+        const std::optional<Track> &track = saved.tracks.at(i);
+        if (!track)
+            continue;
+        std::optional<QUrl> url;
+        try {
+            url = co_await source_->getStreamUrl(track->id);
+        } catch (const std::exception &error) {
+            logLine(QStringLiteral("[PlayerService] restoreQueue: skipped ") + track->id +
+                    QStringLiteral(": ") + textOf(error));
+        }
+        // Something was played meanwhile: that queue wins.
+        if (stamp != playRequestToken_)
+            co_return;
+        if (!url)
+            continue;
+        restoredIndex[i] = static_cast<int>(items.size());
+        items.append(trackToMediaItem(*track, addressText(*url)));
+    }
+    if (items.isEmpty())
+        co_return;
+
+    // The saved current item, else the first restored one after it.
+    int current = 0;
+    for (int i = std::max(saved.currentIndex, 0); i < restoredIndex.size(); ++i) {
+        if (restoredIndex.at(i) != -1) {
+            current = restoredIndex.at(i);
+            break;
+        }
+    }
+    QList<int> shuffleOrder;
+    if (saved.shuffleOrder) {
+        for (int index : *saved.shuffleOrder) {
+            if (index >= 0 && index < restoredIndex.size() && restoredIndex.at(index) != -1)
+                shuffleOrder.append(restoredIndex.at(index));
+        }
+    }
+    lastRecordedTrackId_ = items.at(current).id;
+    lastAutoQueueTriggerId_ = items.at(current).id;
+    co_await handler_->restoreQueue(items, current, saved.shuffleOrder.has_value(), shuffleOrder,
+                                    saved.position);
+}
+
+// ---- forwarded to the handler ----
+
+QCoro::Task<> PlayerService::removeFromQueue(MediaItem item)
+{
+    co_await handler_->removeQueueItemByMediaItem(std::move(item));
+}
+
+QCoro::Task<> PlayerService::clearQueue()
+{
+    co_await handler_->clearQueue();
+}
+
+QCoro::Task<> PlayerService::skipToQueueItem(MediaItem item)
+{
+    co_await handler_->skipToQueueItemByMediaItem(std::move(item));
+}
+
+QCoro::Task<> PlayerService::play()
+{
+    co_await handler_->play();
+}
+
+QCoro::Task<> PlayerService::pause()
+{
+    co_await handler_->pause();
+}
+
+QCoro::Task<> PlayerService::skipToNext()
+{
+    co_await handler_->skipToNext();
+}
+
+QCoro::Task<> PlayerService::skipToPrevious()
+{
+    co_await handler_->skipToPrevious();
+}
+
+QCoro::Task<> PlayerService::seek(std::chrono::microseconds position)
+{
+    co_await handler_->seek(position);
+}
+
+QCoro::Task<> PlayerService::setRepeatMode(RepeatMode mode)
+{
+    const AudioServiceRepeatMode serviceMode =
+        mode == RepeatMode::off   ? AudioServiceRepeatMode::none
+        : mode == RepeatMode::all ? AudioServiceRepeatMode::all
+                                  : AudioServiceRepeatMode::one;
+    co_await handler_->setRepeatMode(serviceMode);
+}
+
+QCoro::Task<> PlayerService::setShuffleMode(bool enabled)
+{
+    co_await handler_->setShuffleMode(enabled ? AudioServiceShuffleMode::all
+                                              : AudioServiceShuffleMode::none);
+}
+
+// ---- listens and the auto-queue ----
+
+void PlayerService::onCurrentItem(const MediaItem &item)
+{
+    recordListen(item);
+    checkAutoQueueTrigger(item);
+}
+
+void PlayerService::recordListen(const MediaItem &item)
+{
+    if (lastRecordedTrackId_ == item.id)
+        return;
+    lastRecordedTrackId_ = item.id;
+    Track track = trackFromMediaItem(item);
+    const QVariant isrc = item.extras.value(QStringLiteral("isrc"));
+    if (isrc.typeId() == QMetaType::QString)
+        track.isrc = isrc.toString();
+    history_->addListen(std::move(track));
+}
+
+void PlayerService::checkAutoQueueTrigger(const MediaItem &item)
+{
+    if (lastAutoQueueTriggerId_ == item.id)
+        return;
+    // Counted in playing order: with shuffle on, what remains is what the
+    // listener will still hear.
+    const QList<MediaItem> &queue = handler_->effectiveQueueStream().value();
+    if (queue.isEmpty())
+        return;
+    const auto found = std::find_if(queue.cbegin(), queue.cend(), [&item](const MediaItem &entry) {
+        return entry.id == item.id;
+    });
+    if (found == queue.cend())
+        return;
+    if (queue.size() == 1) {
+        // playTrack starts the generation for a single track itself.
+        lastAutoQueueTriggerId_ = item.id;
+        return;
+    }
+    const auto index = std::distance(queue.cbegin(), found);
+    if (queue.size() - index > kAutoQueueRemaining)
+        return;
+    lastAutoQueueTriggerId_ = item.id;
+    Track seed;
+    seed.id = item.id;
+    seed.title = item.title;
+    seed.artistName = item.artist.value_or(QString());
+    seed.durationMs = item.duration ? item.duration->count() : 0;
+    generateAutoQueue(std::move(seed));
+}
+
+QCoro::Task<> PlayerService::generateAutoQueue(Track seed)
+{
+    // One generation per queue; one still running for a replaced queue
+    // must not hold back the new queue's own.
+    if (generatingFor_ == playRequestToken_)
+        co_return;
+    const auto self = shared_from_this();
+    const quint64 stamp = playRequestToken_;
+    generatingFor_ = stamp;
+    try {
+        logLine(QStringLiteral("[PlayerService] Generating contextual queue for ") + seed.title +
+                QStringLiteral("..."));
+        const QList<Track> related = co_await recommendations_->getAutoplayTracks(seed);
+        QList<Track> kept;
+        QSet<QString> seen;
+        for (const Track &track : related) {
+            if (track.id == seed.id || seen.contains(track.id))
+                continue;
+            seen.insert(track.id);
+            kept.append(track);
+        }
+        shuffle_(kept);
+        QList<MediaItem> items;
+        for (const Track &track : kept) {
+            if (stamp != playRequestToken_)
+                break;
+            if (const std::optional<QUrl> url = co_await source_->getStreamUrl(track.id))
+                items.append(trackToMediaItem(track, addressText(*url)));
+        }
+        if (stamp != playRequestToken_) {
+            logLine(QStringLiteral("[PlayerService] Auto-queue result dropped: the queue was "
+                                   "replaced."));
+        } else {
+            // Only tracks that are not queued already (the seed among them).
+            QSet<QString> queued;
+            for (const MediaItem &entry : handler_->queue().value())
+                queued.insert(entry.id);
+            items.removeIf([&queued](const MediaItem &entry) { return queued.contains(entry.id); });
+            if (!items.isEmpty()) {
+                co_await handler_->addQueueItems(items);
+                logLine(QStringLiteral("[PlayerService] Appended ") +
+                        QString::number(items.size()) + QStringLiteral(" auto-queue tracks."));
+            }
+        }
+    } catch (const std::exception &error) {
+        logLine(QStringLiteral("[PlayerService] Auto-queue generation error: ") + textOf(error));
+    }
+    if (generatingFor_ == stamp)
+        generatingFor_.reset();
+}
+
+} // namespace orvo

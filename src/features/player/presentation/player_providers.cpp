@@ -1,0 +1,139 @@
+#include "features/player/presentation/player_providers.h"
+
+#include "core/network/api_client_provider.h"
+#include "features/player/data/orvo_audio_handler.h"
+#include "features/player/data/position_stream.h"
+#include "features/player/domain/media_item_track.h"
+#include "features/recommendations/data/history_repository.h"
+#include "features/recommendations/presentation/recommendation_providers.h"
+
+#include <QDebug>
+
+namespace orvo {
+
+namespace {
+
+QCoro::Task<> applyVolume(std::shared_ptr<OrvoAudioHandler> handler, double volume)
+{
+    try {
+        co_await handler->setVolume(volume);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QStringLiteral("[PlayerService] setVolume ERROR: ") +
+                                    QString::fromUtf8(error.what());
+    }
+}
+
+// A stream that lives as long as the provider's current build.
+template <typename S> S &ownedByBuild(graph::Ref &ref, std::shared_ptr<S> stream)
+{
+    S &owned = *stream;
+    ref.onDispose([stream] {});
+    return owned;
+}
+
+} // namespace
+
+const graph::Provider<std::shared_ptr<AudioSourceRepository>> audioSourceRepositoryProvider(
+    [](graph::Ref &ref) -> std::shared_ptr<AudioSourceRepository> {
+        return std::make_shared<QobuzAudioSourceRepository>(ref.watch(appDatabaseProvider), ref);
+    },
+    {.name = "audioSourceRepositoryProvider"});
+
+const graph::Provider<std::shared_ptr<PlayerService>> playerServiceProvider(
+    [](graph::Ref &ref) {
+        return PlayerService::create(
+            ref.watch(audioHandlerProvider), ref.watch(audioSourceRepositoryProvider),
+            std::make_shared<HistoryRepository>(ref.watch(apiClientProvider)),
+            ref.watch(recommendationRepositoryProvider));
+    },
+    {.name = "playerServiceProvider"});
+
+const graph::StreamProvider<PlaybackState> playbackStateProvider(
+    [](graph::Ref &ref) -> ValueStream<PlaybackState> & {
+        return ref.watch(audioHandlerProvider)->playbackState();
+    },
+    {.name = "playbackStateProvider"});
+
+const graph::Provider<bool> isPlayingProvider(
+    [](graph::Ref &ref) {
+        const graph::AsyncValue<PlaybackState> state = ref.watch(playbackStateProvider);
+        return state.value() ? state.value()->playing : false;
+    },
+    {.name = "isPlayingProvider"});
+
+const graph::StreamProvider<std::optional<MediaItem>> currentMediaItemProvider(
+    [](graph::Ref &ref) -> ValueStream<std::optional<MediaItem>> & {
+        return ref.watch(audioHandlerProvider)->mediaItem();
+    },
+    {.name = "currentMediaItemProvider"});
+
+const graph::Provider<std::optional<Track>> currentTrackProvider(
+    [](graph::Ref &ref) -> std::optional<Track> {
+        const graph::AsyncValue<std::optional<MediaItem>> current =
+            ref.watch(currentMediaItemProvider);
+        const std::optional<MediaItem> item = current.value() ? *current.value() : std::nullopt;
+        qDebug().noquote() << QStringLiteral("[currentTrackProvider] current media item: ") +
+                                  (item ? item->title : QStringLiteral("null"));
+        if (!item)
+            return std::nullopt;
+        return trackFromMediaItem(*item);
+    },
+    {.name = "currentTrackProvider"});
+
+const graph::StreamProvider<std::chrono::microseconds> positionProvider(
+    [](graph::Ref &ref) -> ValueStream<std::chrono::microseconds> & {
+        std::shared_ptr<PositionStream> ticks = ref.watch(audioHandlerProvider)->positionStream();
+        auto positions = std::make_shared<ValueStream<std::chrono::microseconds>>();
+        auto subscription = std::make_shared<Subscription>(ticks->subscribe(
+            [stream = std::weak_ptr(positions)](std::chrono::microseconds position) {
+                if (auto positions = stream.lock())
+                    positions->add(position);
+            }));
+        ref.onDispose([ticks, subscription] { subscription->cancel(); });
+        return ownedByBuild(ref, positions);
+    },
+    {.name = "positionProvider"});
+
+const graph::StreamProvider<std::optional<std::chrono::milliseconds>> durationProvider(
+    [](graph::Ref &ref) -> ValueStream<std::optional<std::chrono::milliseconds>> & {
+        using Duration = std::optional<std::chrono::milliseconds>;
+        auto durations = std::make_shared<ValueStream<Duration>>();
+        auto subscription = std::make_shared<Subscription>(
+            ref.watch(audioHandlerProvider)
+                ->mediaItem()
+                .subscribe(
+                    [stream = std::weak_ptr(durations)](const std::optional<MediaItem> &item) {
+                        if (auto durations = stream.lock())
+                            durations->add(item ? item->duration : Duration{});
+                    }));
+        ref.onDispose([subscription] { subscription->cancel(); });
+        return ownedByBuild(ref, durations);
+    },
+    {.name = "durationProvider"});
+
+const graph::StreamProvider<QList<MediaItem>> queueProvider(
+    [](graph::Ref &ref) -> ValueStream<QList<MediaItem>> & {
+        return ref.watch(audioHandlerProvider)->effectiveQueueStream();
+    },
+    {.name = "queueProvider"});
+
+const graph::StateProvider<RepeatMode>
+    repeatModeProvider([](graph::Ref &) { return RepeatMode::off; },
+                       {.name = "repeatModeProvider"});
+
+const graph::StateProvider<bool> shuffleModeProvider([](graph::Ref &) { return false; },
+                                                     {.name = "shuffleModeProvider"});
+
+const graph::StreamProvider<double> volumeProvider(
+    [](graph::Ref &ref) -> ValueStream<double> & {
+        return ref.watch(audioHandlerProvider)->volumeStream();
+    },
+    {.name = "volumeProvider"});
+
+void setVolumeAndSave(graph::ProviderContainer &container, double volume)
+{
+    applyVolume(container.read(audioHandlerProvider), volume);
+    container.read(sharedPreferencesProvider)->setValue(QStringLiteral("player_volume"), volume);
+}
+
+} // namespace orvo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/graph/graph.h"
+#include "core/providers/app_providers.h"
+#include "database/app_database_provider.h"
+#include "features/player/data/audio_source_repository.h"
+#include "features/player/data/player_service.h"
+#include "features/player/domain/media_item.h"
+#include "features/player/domain/playback_state.h"
+#include "features/tracks/domain/track.h"
+#include "shared/enums/repeat_mode.h"
+
+#include <QList>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace orvo {
+
+// How screens reach playback. audioHandlerProvider (app_providers.h) and
+// appDatabaseProvider (app_database_provider.h) come with this header.
+
+extern const graph::Provider<std::shared_ptr<AudioSourceRepository>> audioSourceRepositoryProvider;
+extern const graph::Provider<std::shared_ptr<PlayerService>> playerServiceProvider;
+
+extern const graph::StreamProvider<PlaybackState> playbackStateProvider;
+// False while no playback state is known.
+extern const graph::Provider<bool> isPlayingProvider;
+extern const graph::StreamProvider<std::optional<MediaItem>> currentMediaItemProvider;
+// The track the current media item stands for; none without an item.
+extern const graph::Provider<std::optional<Track>> currentTrackProvider;
+// Sampled every 200 ms.
+extern const graph::StreamProvider<std::chrono::microseconds> positionProvider;
+extern const graph::StreamProvider<std::optional<std::chrono::milliseconds>> durationProvider;
+// The queue in playing order.
+extern const graph::StreamProvider<QList<MediaItem>> queueProvider;
+// What the controls show; they set these together with calling the service.
+extern const graph::StateProvider<RepeatMode> repeatModeProvider;
+extern const graph::StateProvider<bool> shuffleModeProvider;
+extern const graph::StreamProvider<double> volumeProvider;
+
+// Sets the volume (0.0 to 1.0) at once and keeps it for the next start
+// under "player_volume"; the volume change is not awaited.
+void setVolumeAndSave(graph::ProviderContainer &container, double volume);
+
+} // namespace orvo
