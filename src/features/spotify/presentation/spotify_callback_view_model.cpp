@@ -4,7 +4,6 @@
 #include "core/router/shown_page.h"
 #include "core/utils/app_config.h"
 #include "core/utils/snack_bar_helper.h"
-#include "core/widgets/snack_bars.h"
 #include "features/spotify/data/spotify_providers.h"
 
 #include <QUrl>
@@ -57,7 +56,7 @@ QCoro::Task<> SpotifyCallbackViewModel::_handleCallback()
         co_return;
     if (failure.isEmpty()) {
         container().invalidate(spotifyConnectedProvider);
-        showSnackBar(QStringLiteral("Connecté à Spotify !"));
+        SnackBarHelper::showSnackBar(QStringLiteral("Connecté à Spotify !"));
     } else {
         SnackBarHelper::_showSnackBar(QStringLiteral("Erreur lors de la connexion: ") + failure);
     }
