@@ -118,6 +118,8 @@ struct UiOptions {
     bool signedIn = false;
     // What the first connectivity check answers.
     ConnectionKinds connectivity{ConnectionKind::wifi};
+    // Further providers replaced for the test.
+    std::vector<graph::Override> overrides;
 };
 
 class UiHarness {
@@ -137,7 +139,7 @@ public:
             store->values.insert(QStringLiteral("jwt_token"), QStringLiteral("token-demo"));
         auto preferences = std::make_shared<QSettings>(settingsPath, QSettings::IniFormat);
         const QString backendUrl = backend.url();
-        scope = std::make_unique<graph::ProviderScope>(std::vector<graph::Override>{
+        std::vector<graph::Override> overrides{
             graph::overrideWithValue(sharedPreferencesProvider, preferences),
             graph::overrideWithValue(appDirProvider, dir.path()),
             graph::overrideWithValue(systemLanguagesProvider, options.systemLanguages),
@@ -151,7 +153,9 @@ public:
                                     return std::make_shared<AuthNotifier>(
                                         ref.watch(authRepositoryProvider));
                                 }),
-        });
+        };
+        overrides.insert(overrides.end(), options.overrides.begin(), options.overrides.end());
+        scope = std::make_unique<graph::ProviderScope>(std::move(overrides));
         prepareOrvoUi(engine);
         QObject::connect(&engine, &QQmlEngine::warnings, [](const QList<QQmlError> &warnings) {
             for (const QQmlError &warning : warnings)

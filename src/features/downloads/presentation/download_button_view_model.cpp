@@ -118,10 +118,16 @@ QCoro::Task<> DownloadButtonViewModel::_mark(bool marked)
     try {
         if (album) {
             const auto notifier = container().readNotifier(offlineAlbumsProvider);
-            co_await (marked ? notifier->addAlbum(id) : notifier->removeAlbum(id));
+            if (marked)
+                co_await notifier->addAlbum(id);
+            else
+                co_await notifier->removeAlbum(id);
         } else {
             const auto notifier = container().readNotifier(offlinePlaylistsProvider);
-            co_await (marked ? notifier->addPlaylist(id) : notifier->removePlaylist(id));
+            if (marked)
+                co_await notifier->addPlaylist(id);
+            else
+                co_await notifier->removePlaylist(id);
         }
     } catch (const std::exception &error) {
         qWarning().noquote() << "[Download] Could not save the offline mark of" << id << ":"
