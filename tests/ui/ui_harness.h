@@ -16,7 +16,10 @@
 #include "core/utils/snack_bar_helper.h"
 #include "features/auth/data/auth_repository_provider.h"
 #include "features/auth/domain/auth_state_provider.h"
+#include "features/player/data/orvo_audio_handler.h"
 #include "l10n/app_localizations_provider.h"
+#include "support/fake_audio_engine.h"
+#include "support/recording_taskbar_buttons.h"
 
 #include <QHash>
 #include <QHttpServer>
@@ -144,6 +147,11 @@ public:
             graph::overrideWithValue(appDirProvider, dir.path()),
             graph::overrideWithValue(systemLanguagesProvider, options.systemLanguages),
             graph::overrideWithValue(initialLocationProvider, options.initialLocation),
+            // The shell's player views watch playback.
+            graph::overrideWithValue(
+                audioHandlerProvider,
+                std::make_shared<OrvoAudioHandler>(std::make_unique<FakeAudioEngine>(),
+                                                   std::make_shared<RecordingTaskbarButtons>())),
             graph::overrideWithValue<std::shared_ptr<NetworkStatusMonitor>>(
                 networkStatusMonitorProvider, monitor),
             graph::overrideWithValue(authRepositoryProvider,

@@ -74,7 +74,9 @@ Item {
             fillMode: root.fillMode
             sourceSize.width: root.memCacheWidth
             visible: status === Image.Ready
-            layer.enabled: root.shapeRadius > 0
+            // The software renderer has no shader effects: there the image
+            // keeps square corners rather than vanishing.
+            layer.enabled: root.shapeRadius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
             layer.effect: OpacityMask {
                 maskSource: mask
             }

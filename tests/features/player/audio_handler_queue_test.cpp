@@ -455,3 +455,49 @@ TEST(AudioHandlerQueue, ByItemOperationsActOnTheFirstOccurrence)
     EXPECT_EQ(rig.queueIds(), (QStringList{"b", "a"}));
     EXPECT_TRUE(rig.engine->commands().isEmpty());
 }
+
+TEST(AudioHandlerQueue, InsertNextPlaysRightAfterTheCurrentItem)
+{
+    // A queue of four; shuffled cases have the order [2, 0, 1, 3].
+    const struct {
+        const char *name;
+        bool shuffle;
+        int current;
+        QStringList effectiveAfter;
+    } cases[] = {
+        {"in order, first current", false, 0, {"0", "N", "1", "2", "3"}},
+        {"in order, last current", false, 3, {"0", "1", "2", "3", "N"}},
+        {"shuffled, first current", true, 2, {"2", "N", "0", "1", "3"}},
+        {"shuffled, middle current", true, 0, {"2", "0", "N", "1", "3"}},
+        {"shuffled, last current", true, 3, {"2", "0", "1", "3", "N"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioHandlerRig rig;
+        rig.queue(4);
+        if (c.shuffle)
+            rig.shuffleFrom(2, c.current);
+        else
+            runTask(rig.handler->skipToQueueItem(c.current));
+        runTask(rig.handler->insertQueueItemNext(AudioHandlerRig::item("N")));
+
+        QStringList effective;
+        for (const MediaItem &entry : rig.handler->effectiveQueueStream().value())
+            effective.append(entry.id);
+        EXPECT_EQ(effective, c.effectiveAfter);
+        // The current item stays current and playing goes on with the new one.
+        EXPECT_EQ(rig.currentItemId(), QString::number(c.current));
+        runTask(rig.handler->skipToNext());
+        EXPECT_EQ(rig.currentItemId(), "N");
+        EXPECT_EQ(rig.loadedId(), "N");
+    }
+}
+
+TEST(AudioHandlerQueue, InsertNextIntoAnEmptyQueueStartsIt)
+{
+    AudioHandlerRig rig;
+    runTask(rig.handler->insertQueueItemNext(AudioHandlerRig::item("N")));
+    EXPECT_EQ(rig.queueIds(), QStringList{"N"});
+    EXPECT_EQ(rig.currentItemId(), "N");
+    EXPECT_EQ(rig.loadedId(), "N");
+}

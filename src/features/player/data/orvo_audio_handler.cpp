@@ -302,6 +302,32 @@ QCoro::Task<> OrvoAudioHandler::addQueueItems(QList<MediaItem> items)
     recomputeEffectiveQueue();
 }
 
+QCoro::Task<> OrvoAudioHandler::insertQueueItemNext(MediaItem item)
+{
+    QList<MediaItem> queue = queue_.value();
+    // In insertion order it follows the current item too, so that turning
+    // shuffle off later keeps it next.
+    const int inserted = currentIndex_ + 1;
+    queue.insert(inserted, std::move(item));
+    if (shuffleEnabled_) {
+        for (int &value : shuffleIndices_) {
+            if (value >= inserted)
+                ++value;
+        }
+        const int current = static_cast<int>(shuffleIndices_.indexOf(currentIndex_));
+        shuffleIndices_.insert(current + 1, inserted);
+    } else {
+        shuffleIndices_.resize(queue.size());
+        std::iota(shuffleIndices_.begin(), shuffleIndices_.end(), 0);
+    }
+    queue_.add(queue);
+    recomputeEffectiveQueue();
+    if (queue.size() == 1) {
+        currentIndex_ = 0;
+        co_await _playCurrentIndex();
+    }
+}
+
 QCoro::Task<> OrvoAudioHandler::removeQueueItemAt(int index)
 {
     QList<MediaItem> queue = queue_.value();

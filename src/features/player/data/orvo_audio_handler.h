@@ -67,6 +67,9 @@ public:
     // Queue editing and navigation. Indices refer to the queue in insertion order.
     QCoro::Task<> addQueueItem(MediaItem item);
     QCoro::Task<> addQueueItems(QList<MediaItem> items);
+    // Puts the item right after the current one in playing order (shuffle
+    // order included); with an empty queue it becomes current and loads.
+    QCoro::Task<> insertQueueItemNext(MediaItem item);
     QCoro::Task<> removeQueueItemAt(int index);
     QCoro::Task<> removeQueueItemByMediaItem(MediaItem item);
     QCoro::Task<> clearQueue();

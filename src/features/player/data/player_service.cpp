@@ -180,6 +180,16 @@ QCoro::Task<> PlayerService::addToQueue(Track track)
         co_await handler_->addQueueItem(trackToMediaItem(track, addressText(*url)));
 }
 
+QCoro::Task<bool> PlayerService::playNext(Track track)
+{
+    const auto self = shared_from_this();
+    const std::optional<QUrl> url = co_await source_->getStreamUrl(track.id);
+    if (!url)
+        co_return false;
+    co_await handler_->insertQueueItemNext(trackToMediaItem(track, addressText(*url)));
+    co_return true;
+}
+
 QCoro::Task<> PlayerService::restoreQueue(SavedQueue saved)
 {
     const auto self = shared_from_this();

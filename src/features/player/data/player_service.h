@@ -45,6 +45,9 @@ public:
     QCoro::Task<> playTrack(Track track);
     QCoro::Task<> playTracks(QList<Track> tracks, int startIndex = 0);
     QCoro::Task<> addToQueue(Track track);
+    // Queues the track to play right after the current one; false when it
+    // has no stream address.
+    QCoro::Task<bool> playNext(Track track);
     QCoro::Task<> removeFromQueue(MediaItem item);
     QCoro::Task<> clearQueue();
     QCoro::Task<> skipToQueueItem(MediaItem item);

@@ -14,6 +14,10 @@ Rectangle {
         id: viewModel
     }
 
+    KeyboardShortcutList {
+        id: shortcutList
+    }
+
     AppBar {
         id: appBar
         anchors.top: parent.top
@@ -183,6 +187,25 @@ Rectangle {
                         width: parent.width
                         text: "Default Codec: Opus"
                         textStyle: AppTypography.bodySmall()
+                    }
+                    AppText {
+                        objectName: "keyboardShortcutsLine"
+                        width: parent.width
+                        topPadding: 8 + halfLeading
+                        text: "Keyboard shortcuts"
+                        textStyle: AppTypography.bodySmall()
+                        fontWeight: Font.Bold
+                    }
+                    Repeater {
+                        model: shortcutList.entries
+
+                        AppText {
+                            required property var modelData
+
+                            width: info.width
+                            text: modelData.keys + "  " + modelData.description
+                            textStyle: AppTypography.bodySmall(Theme.textSecondary)
+                        }
                     }
                 }
             }

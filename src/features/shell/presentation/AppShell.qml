@@ -14,6 +14,27 @@ Rectangle {
 
     color: Theme.background
 
+    function openNowPlaying() {
+        nowPlaying.opened = true;
+        nowPlaying.forceActiveFocus();
+    }
+    function closeNowPlaying() {
+        nowPlaying.opened = false;
+        shellNavigator.forceActiveFocus();
+    }
+
+    // Global keys that no focused control took.
+    Keys.onPressed: event => event.accepted = shortcuts.handleKey(event.key, event.modifiers)
+
+    ShortcutHandler {
+        id: shortcuts
+        onCloseRequested: if (nowPlaying.opened) shell.closeNowPlaying()
+        onSearchRequested: {
+            shell.closeNowPlaying();
+            Router.go("/search");
+        }
+    }
+
     AppShellViewModel {
         id: viewModel
         location: Router.location
@@ -36,12 +57,19 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
 
-        // The mini player takes its place here, above the navigation bar.
+        // The mini player, above the navigation bar while a track is current.
         Item {
             id: miniPlayerSlot
             objectName: "miniPlayerSlot"
             width: parent.width
-            height: childrenRect.height
+            height: miniPlayer.implicitHeight
+
+            MiniPlayer {
+                id: miniPlayer
+                objectName: "miniPlayer"
+                anchors.fill: parent
+                onOpenRequested: shell.openNowPlaying()
+            }
         }
 
         Rectangle {
@@ -80,5 +108,23 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // Grows out of the mini player and fades in (and back on closing).
+    NowPlayingScreen {
+        id: nowPlaying
+
+        property bool opened: false
+
+        anchors.fill: parent
+        z: 10
+        visible: opacity > 0
+        opacity: opened ? 1 : 0
+        scale: opened ? 1 : 0.92
+        transformOrigin: Item.Bottom
+        onCloseRequested: shell.closeNowPlaying()
+
+        Behavior on opacity { NumberAnimation { duration: 500; easing.type: Easing.InOutCubic } }
+        Behavior on scale { NumberAnimation { duration: 500; easing.type: Easing.OutCubic } }
     }
 }

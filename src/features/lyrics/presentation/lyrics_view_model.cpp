@@ -1,0 +1,78 @@
+#include "features/lyrics/presentation/lyrics_view_model.h"
+
+#include "features/lyrics/presentation/lyrics_provider.h"
+
+namespace orvo {
+
+LyricsViewModel::LyricsViewModel(QObject *parent) : GraphViewModel(parent)
+{
+    watchLyrics();
+}
+
+LyricsViewModel::LyricsViewModel(graph::ProviderContainer &container, QObject *parent)
+    : GraphViewModel(container, parent)
+{
+    watchLyrics();
+}
+
+void LyricsViewModel::watchLyrics()
+{
+    watch(lyricsProvider, [this](const graph::AsyncValue<LyricsModel> &lyrics) {
+        QString status;
+        QString plain;
+        QStringList lines;
+        if (lyrics.isLoading()) {
+            status = QStringLiteral("loading");
+        } else if (lyrics.hasError()) {
+            status = QStringLiteral("failed");
+        } else {
+            const LyricsModel &model = *lyrics.value();
+            switch (model.status) {
+            case LyricsStatus::loading:
+                status = QStringLiteral("loading");
+                break;
+            case LyricsStatus::notFound:
+                status = QStringLiteral("notFound");
+                break;
+            case LyricsStatus::error:
+                status = QStringLiteral("error");
+                break;
+            case LyricsStatus::plain:
+                status = QStringLiteral("plain");
+                plain = model.plainLyrics.value_or(QString());
+                break;
+            case LyricsStatus::synced:
+                status = QStringLiteral("synced");
+                for (const LyricLine &line : model.syncedLyrics)
+                    lines.append(line.text.isEmpty() ? QStringLiteral("• • •") : line.text);
+                break;
+            }
+        }
+        const bool countChanges = lines.size() != lines_.size();
+        status_ = status;
+        plainText_ = plain;
+        lines_ = lines;
+        emit lyricsChanged();
+        if (countChanges)
+            emit lineCountChanged();
+        // New lines may have the line being sung further down.
+        scrollTo(activeIndex_);
+    });
+    watch(activeLyricLineIndexProvider, [this](int index) {
+        if (index == activeIndex_)
+            return;
+        activeIndex_ = index;
+        emit activeIndexChanged();
+        scrollTo(index);
+    });
+}
+
+void LyricsViewModel::scrollTo(int index)
+{
+    if (index == lastScrolledIndex_ || index < 0 || index >= lineCount())
+        return;
+    lastScrolledIndex_ = index;
+    emit scrollRequested(index);
+}
+
+} // namespace orvo

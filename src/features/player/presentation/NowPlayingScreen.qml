@@ -1,0 +1,273 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Orvo
+
+// The full player over the shell: header, cover or lyrics (cross-faded),
+// title and artist, seek slider, transport, volume and the like, lyrics,
+// queue and share buttons. Under 400 px of height the page scrolls with
+// fixed gaps; above, it spreads over the height by weights.
+Rectangle {
+    id: screen
+
+    property bool showLyrics: false
+    readonly property bool compact: height < 400
+    signal closeRequested()
+
+    objectName: "nowPlayingScreen"
+    color: Theme.background
+
+    // Starts with the artwork on every opening.
+    onVisibleChanged: if (visible) showLyrics = false
+
+    PlayerViewModel {
+        id: viewModel
+    }
+
+    Component {
+        id: queueSheet
+        QueueSheet {}
+    }
+    Component {
+        id: optionsSheet
+        TrackOptionsSheet {}
+    }
+    Component {
+        id: lyricsView
+        LyricsView {}
+    }
+
+    // Swallows clicks and wheel events meant for the page below.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    DragHandler {
+        target: null
+        xAxis.enabled: false
+        onActiveChanged: {
+            if (!active && centroid.velocity.y > 150)
+                screen.closeRequested();
+        }
+    }
+
+    AppText {
+        anchors.centerIn: parent
+        visible: !viewModel.hasTrack
+        text: L10n.noResultsFound
+        textStyle: AppTypography.bodyLarge()
+    }
+
+    RowLayout {
+        id: header
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 8
+        visible: viewModel.hasTrack
+
+        AppIconButton {
+            objectName: "closeNowPlayingButton"
+            iconName: "keyboard_arrow_down"
+            iconSize: 32
+            iconColor: Theme.textPrimary
+            focus: true
+            onClicked: screen.closeRequested()
+        }
+        AppText {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: L10n.nowPlaying
+            textStyle: AppTypography.titleMedium()
+            fontWeight: Font.Bold
+        }
+        AppIconButton {
+            objectName: "nowPlayingOptionsButton"
+            iconName: "more_vert"
+            iconColor: Theme.textPrimary
+            onClicked: optionsSheet.createObject(T.Overlay.overlay, { track: viewModel.track }).open()
+        }
+    }
+
+    Flickable {
+        id: page
+        objectName: "nowPlayingPage"
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: viewModel.hasTrack
+        interactive: screen.compact
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        contentHeight: screen.compact ? column.implicitHeight + 32 : height
+        clip: true
+
+        // Heights of the weighted spaces: what the fixed rows leave, shared
+        // by weight (artwork 25, spaces 2, 3, 2, 2, 2, 1, 2).
+        readonly property real fixedHeight: info.implicitHeight + slider.implicitHeight
+            + controls.implicitHeight + volumeRow.implicitHeight + actions.implicitHeight
+        readonly property real unit: Math.max(0, (height - 32 - fixedHeight) / 39)
+
+        function space(weight) {
+            return screen.compact ? 16 : weight * unit;
+        }
+
+        ColumnLayout {
+            id: column
+            x: 32
+            y: 16
+            width: page.width - 64
+            spacing: 0
+
+            Item { Layout.preferredHeight: screen.compact ? 0 : page.space(2) }
+
+            Item {
+                id: artwork
+                Layout.fillWidth: true
+                Layout.preferredHeight: screen.compact ? Math.min(width, 300) : 25 * page.unit
+
+                AppImage {
+                    objectName: "album_art"
+                    anchors.centerIn: parent
+                    width: Math.min(parent.width, parent.height, 500)
+                    height: width
+                    imageUrl: viewModel.coverUrl
+                    imageWidth: 500
+                    imageHeight: 500
+                    radius: 16
+                    opacity: screen.showLyrics ? 0 : 1
+                    visible: opacity > 0
+                    Behavior on opacity { NumberAnimation { duration: 300 } }
+                }
+
+                Loader {
+                    id: lyrics
+                    objectName: "lyricsLoader"
+                    anchors.fill: parent
+                    // Kept through the fade-out, then released.
+                    active: screen.showLyrics || opacity > 0
+                    opacity: screen.showLyrics ? 1 : 0
+                    visible: opacity > 0
+                    Behavior on opacity { NumberAnimation { duration: 300 } }
+                    sourceComponent: lyricsView
+                }
+            }
+
+            Item { Layout.preferredHeight: page.space(3) }
+
+            ColumnLayout {
+                id: info
+                Layout.fillWidth: true
+                spacing: 8
+
+                AppText {
+                    objectName: "nowPlayingTitle"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: viewModel.title
+                    textStyle: AppTypography.headlineSmall()
+                    fontWeight: Font.Bold
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    wrapMode: Text.NoWrap
+                }
+                AppText {
+                    objectName: "nowPlayingArtist"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: viewModel.artistName
+                    textStyle: AppTypography.bodyLarge()
+                    color: Theme.textSecondary
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    wrapMode: Text.NoWrap
+
+                    TapHandler {
+                        onTapped: viewModel.openArtist()
+                    }
+                }
+            }
+
+            Item { Layout.preferredHeight: page.space(2) }
+
+            ProgressBarWidget {
+                id: slider
+                Layout.fillWidth: true
+                viewModel: viewModel
+            }
+
+            Item { Layout.preferredHeight: page.space(2) }
+
+            PlayerControls {
+                id: controls
+                Layout.fillWidth: true
+                viewModel: viewModel
+            }
+
+            Item { Layout.preferredHeight: page.space(2) }
+
+            RowLayout {
+                id: volumeRow
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: 300
+                Layout.fillWidth: true
+
+                AppIconButton {
+                    objectName: "volumeButton"
+                    iconName: viewModel.volumeIcon
+                    iconSize: 20
+                    onClicked: viewModel.toggleMute()
+                }
+                AppSlider {
+                    objectName: "volumeSlider"
+                    Layout.fillWidth: true
+                    from: 0
+                    to: 1
+                    value: Math.max(0, Math.min(1, viewModel.volume))
+                    onMoved: viewModel.setVolume(value)
+                }
+            }
+
+            Item { Layout.preferredHeight: page.space(1) }
+
+            RowLayout {
+                id: actions
+                Layout.fillWidth: true
+
+                Item { Layout.fillWidth: true }
+                AppIconButton {
+                    objectName: "likeButton"
+                    enabled: viewModel.likeState !== "loading"
+                    iconName: viewModel.likeState === "liked" ? "favorite" : "favorite_border"
+                    iconColor: viewModel.likeState === "liked" ? Theme.primary : Theme.textSecondary
+                    onClicked: viewModel.toggleLike()
+                }
+                Item { Layout.fillWidth: true }
+                AppIconButton {
+                    objectName: "lyricsButton"
+                    iconName: "mic"
+                    iconColor: screen.showLyrics ? Theme.primary : Theme.textSecondary
+                    onClicked: screen.showLyrics = !screen.showLyrics
+                }
+                Item { Layout.fillWidth: true }
+                AppIconButton {
+                    objectName: "queueButton"
+                    iconName: "queue_music"
+                    onClicked: queueSheet.createObject(T.Overlay.overlay).open()
+                }
+                Item { Layout.fillWidth: true }
+                AppIconButton {
+                    objectName: "shareButton"
+                    iconName: "share"
+                }
+                Item { Layout.fillWidth: true }
+            }
+
+            Item { Layout.preferredHeight: screen.compact ? 0 : page.space(2) }
+        }
+    }
+}

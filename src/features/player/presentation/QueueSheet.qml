@@ -1,0 +1,130 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Orvo
+
+// The queue in playing order. Opens at 90 % of the window's height; the grab
+// handle resizes it between 50 % and 95 %. A row plays its item, its close
+// button removes it; "Playing from Queue" clears the queue. Removes itself
+// once closed.
+AppBottomSheet {
+    id: sheet
+
+    property real heightFraction: 0.9
+
+    objectName: "queueSheet"
+    parent: T.Overlay.overlay
+    focus: true
+    topPadding: 8
+    implicitHeight: (parent ? parent.height : 0) * heightFraction
+    onClosed: destroy()
+
+    QueueViewModel {
+        id: viewModel
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: 20
+
+            Rectangle {
+                anchors.centerIn: parent
+                width: 40
+                height: 4
+                radius: 2
+                color: Theme.textHint
+            }
+            DragHandler {
+                id: resize
+                target: null
+                xAxis.enabled: false
+                property real startFraction: sheet.heightFraction
+                onActiveChanged: if (active) startFraction = sheet.heightFraction
+                onTranslationChanged: {
+                    if (active && sheet.parent)
+                        sheet.heightFraction = Math.max(0.5, Math.min(0.95,
+                            startFraction - translation.y / sheet.parent.height));
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 8
+
+            AppText {
+                Layout.fillWidth: true
+                text: "Up Next"
+                textStyle: AppTypography.titleLarge()
+                fontWeight: Font.Bold
+            }
+            AppTextButton {
+                objectName: "clearQueueButton"
+                text: "Playing from Queue"
+                onClicked: {
+                    viewModel.clearQueue();
+                    sheet.close();
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            AppBusyIndicator {
+                anchors.centerIn: parent
+                visible: viewModel.status === "loading"
+            }
+            AppText {
+                anchors.centerIn: parent
+                visible: viewModel.status === "error"
+                text: "Error: " + viewModel.errorText
+            }
+            AppText {
+                anchors.centerIn: parent
+                visible: viewModel.status === "data" && viewModel.count === 0
+                text: "Queue is empty"
+                textStyle: AppTypography.bodyMedium(Theme.textSecondary)
+            }
+
+            ListView {
+                id: list
+                objectName: "queueList"
+                anchors.fill: parent
+                clip: true
+                visible: viewModel.status === "data"
+                model: viewModel
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: TrackTile {
+                    id: row
+
+                    required property int index
+
+                    objectName: "queueRow" + index
+                    width: list.width
+                    onClicked: {
+                        viewModel.playAt(index);
+                        sheet.close();
+                    }
+                    trailing: AppIconButton {
+                        objectName: "removeFromQueueButton"
+                        implicitWidth: 36
+                        implicitHeight: 36
+                        iconName: "close"
+                        iconSize: 20
+                        onClicked: viewModel.removeAt(row.index)
+                    }
+                }
+            }
+        }
+    }
+}

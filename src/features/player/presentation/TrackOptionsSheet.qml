@@ -1,0 +1,154 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Orvo
+
+// The options of one track: a header with cover, title and artist, then
+// Play Next, Add to Playlist, View Artist and (with an album title) View
+// Album. Each entry first closes the sheet. Removes itself once closed.
+AppBottomSheet {
+    id: sheet
+
+    required property var track
+    // Kept until a sheet opened from here is closed.
+    property bool keepAlive: false
+
+    objectName: "trackOptionsSheet"
+    parent: T.Overlay.overlay
+    focus: true
+    onClosed: if (!keepAlive) destroy()
+
+    TrackOptionsViewModel {
+        id: viewModel
+        track: sheet.track
+    }
+
+    Component {
+        id: addToPlaylistSheet
+        AddToPlaylistSheet {}
+    }
+
+    component OptionRow: T.ItemDelegate {
+        id: row
+
+        property string iconName
+
+        Layout.fillWidth: true
+        implicitHeight: 56
+        leftPadding: 24
+        rightPadding: 24
+        hoverEnabled: true
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+
+        background: Rectangle {
+            color: row.hovered ? Theme.withAlpha(Theme.primary, 0.04) : "transparent"
+            FocusRing {
+                control: row
+                anchors.margins: 2
+                controlRadius: 8
+            }
+        }
+        contentItem: RowLayout {
+            spacing: 16
+            AppIcon {
+                name: row.iconName
+                color: Theme.textPrimary
+            }
+            AppText {
+                Layout.fillWidth: true
+                text: row.text
+                textStyle: AppTypography.bodyLarge()
+            }
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 16
+            spacing: 16
+
+            AppImage {
+                Layout.preferredWidth: 48
+                Layout.preferredHeight: 48
+                imageUrl: sheet.track.coverUrl ?? ""
+                imageWidth: 48
+                imageHeight: 48
+                radius: 8
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                AppText {
+                    Layout.fillWidth: true
+                    text: sheet.track.title ?? ""
+                    textStyle: AppTypography.titleMedium()
+                    fontWeight: Font.Bold
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    wrapMode: Text.NoWrap
+                }
+                AppText {
+                    Layout.fillWidth: true
+                    text: sheet.track.artistName ?? ""
+                    textStyle: AppTypography.bodyMedium(Theme.textSecondary)
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    wrapMode: Text.NoWrap
+                }
+            }
+        }
+
+        AppDivider {
+            Layout.fillWidth: true
+        }
+
+        OptionRow {
+            objectName: "playNextOption"
+            text: L10n.playNext
+            iconName: "queue_play_next"
+            focus: true
+            onClicked: {
+                sheet.close();
+                viewModel.playNext();
+            }
+        }
+        OptionRow {
+            objectName: "addToPlaylistOption"
+            text: L10n.addToPlaylist
+            iconName: "playlist_add"
+            onClicked: {
+                sheet.keepAlive = true;
+                sheet.close();
+                const next = addToPlaylistSheet.createObject(T.Overlay.overlay, { track: sheet.track });
+                next.closed.connect(sheet.destroy);
+                next.open();
+            }
+        }
+        OptionRow {
+            objectName: "viewArtistOption"
+            text: L10n.viewArtist
+            iconName: "person"
+            onClicked: {
+                sheet.close();
+                viewModel.viewArtist();
+            }
+        }
+        OptionRow {
+            objectName: "viewAlbumOption"
+            visible: viewModel.hasAlbum
+            text: L10n.viewAlbum
+            iconName: "album"
+            onClicked: {
+                sheet.close();
+                viewModel.viewAlbum();
+            }
+        }
+    }
+}

@@ -1,0 +1,282 @@
+#include "features/player/presentation/player_view_model.h"
+
+#include "core/router/app_router_provider.h"
+#include "core/utils/snack_bar_helper.h"
+#include "features/player/presentation/detached_action.h"
+#include "features/player/presentation/duration_format.h"
+#include "features/player/presentation/player_providers.h"
+#include "features/player/presentation/track_variant.h"
+#include "features/playlists/providers/playlist_providers.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvo {
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr RepeatMode repeatCycle[] = {RepeatMode::off, RepeatMode::all, RepeatMode::one};
+} // namespace
+
+PlayerViewModel::PlayerViewModel(QObject *parent) : GraphViewModel(parent)
+{
+    watchPlayer();
+}
+
+PlayerViewModel::PlayerViewModel(graph::ProviderContainer &container, QObject *parent)
+    : GraphViewModel(container, parent)
+{
+    watchPlayer();
+}
+
+void PlayerViewModel::watchPlayer()
+{
+    watch(currentTrackProvider, [this](const std::optional<Track> &track) { setTrack(track); });
+    watch(isPlayingProvider, [this](bool playing) {
+        if (playing == playing_)
+            return;
+        playing_ = playing;
+        emit playingChanged();
+    });
+    watch(shuffleModeProvider, [this](bool shuffle) {
+        if (shuffle == shuffle_)
+            return;
+        shuffle_ = shuffle;
+        emit shuffleChanged();
+    });
+    watch(repeatModeProvider, [this](RepeatMode mode) {
+        if (static_cast<int>(mode) == repeat_)
+            return;
+        repeat_ = static_cast<int>(mode);
+        emit repeatModeChanged();
+    });
+    watch(volumeProvider, [this](const graph::AsyncValue<double> &volume) {
+        const double value = volume.value().value_or(1.0);
+        if (value == volume_)
+            return;
+        volume_ = value;
+        emit volumeChanged();
+    });
+    watch(durationProvider,
+          [this](const graph::AsyncValue<std::optional<std::chrono::milliseconds>> &duration) {
+              const qint64 value =
+                  duration.value() && *duration.value() ? (*duration.value())->count() : 0;
+              if (value == durationMs_)
+                  return;
+              durationMs_ = value;
+              emit durationChanged();
+              emit positionChanged();
+          });
+}
+
+QVariantMap PlayerViewModel::track() const
+{
+    return track_ ? trackToVariant(*track_) : QVariantMap();
+}
+
+QString PlayerViewModel::repeatMode() const
+{
+    switch (repeatCycle[repeat_]) {
+    case RepeatMode::off:
+        return QStringLiteral("off");
+    case RepeatMode::all:
+        return QStringLiteral("all");
+    case RepeatMode::one:
+        return QStringLiteral("one");
+    }
+    return {};
+}
+
+QString PlayerViewModel::volumeIcon() const
+{
+    if (volume_ == 0.0)
+        return QStringLiteral("volume_off");
+    return volume_ >= 0.5 ? QStringLiteral("volume_up") : QStringLiteral("volume_down");
+}
+
+double PlayerViewModel::progress() const
+{
+    if (durationMs_ < 1)
+        return 0.0;
+    return std::clamp(double(positionMs_) / double(durationMs_), 0.0, 1.0);
+}
+
+QString PlayerViewModel::durationText() const
+{
+    return DurationExtensions::formatted(std::chrono::milliseconds(durationMs_));
+}
+
+void PlayerViewModel::setTrack(std::optional<Track> track)
+{
+    if (track == track_)
+        return;
+    const bool sameId = track && track_ && track->id == track_->id;
+    track_ = std::move(track);
+    emit trackChanged();
+    followPosition(track_.has_value());
+    if (sameId)
+        return;
+    likeSubscription_ = Subscription();
+    setLikeState(QStringLiteral("loading"));
+    if (!track_)
+        return;
+    likeSubscription_ = container().listen(
+        isTrackLikedProvider(track_->id),
+        [this](const graph::AsyncValue<bool> &liked) {
+            setLikeState(!liked.hasValue() ? QStringLiteral("loading")
+                         : *liked.value()  ? QStringLiteral("liked")
+                                           : QStringLiteral("notLiked"));
+        },
+        true);
+}
+
+void PlayerViewModel::followPosition(bool follow)
+{
+    if (follow == positionSubscription_.active())
+        return;
+    if (!follow) {
+        positionSubscription_ = Subscription();
+        setPosition(0);
+        return;
+    }
+    // Ticks five times a second; unchanged positions (paused) repaint
+    // nothing, and the text changes once a second. Without a track nothing
+    // ticks at all.
+    positionSubscription_ = container().listen(
+        positionProvider,
+        [this](const graph::AsyncValue<std::chrono::microseconds> &position) {
+            setPosition(position.value() ? std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               *position.value())
+                                               .count()
+                                         : 0);
+        },
+        true);
+}
+
+void PlayerViewModel::setPosition(qint64 positionMs)
+{
+    if (positionMs == positionMs_)
+        return;
+    positionMs_ = positionMs;
+    emit positionChanged();
+    const QString text = DurationExtensions::formatted(std::chrono::milliseconds(positionMs));
+    if (text != positionText_) {
+        positionText_ = text;
+        emit positionTextChanged();
+    }
+}
+
+void PlayerViewModel::setLikeState(const QString &state)
+{
+    if (state == likeState_)
+        return;
+    likeState_ = state;
+    emit likeStateChanged();
+}
+
+void PlayerViewModel::togglePlay()
+{
+    const auto service = container().read(playerServiceProvider);
+    if (container().read(isPlayingProvider))
+        runDetachedAction(service->pause(), QStringLiteral("pause"));
+    else
+        runDetachedAction(service->play(), QStringLiteral("play"));
+}
+
+void PlayerViewModel::skipToNext()
+{
+    runDetachedAction(container().read(playerServiceProvider)->skipToNext(),
+                      QStringLiteral("skipToNext"));
+}
+
+void PlayerViewModel::skipToPrevious()
+{
+    runDetachedAction(container().read(playerServiceProvider)->skipToPrevious(),
+                      QStringLiteral("skipToPrevious"));
+}
+
+void PlayerViewModel::toggleShuffle()
+{
+    const bool enabled = !container().read(shuffleModeProvider);
+    container().readNotifier(shuffleModeProvider)->setState(enabled);
+    runDetachedAction(container().read(playerServiceProvider)->setShuffleMode(enabled),
+                      QStringLiteral("setShuffleMode"));
+}
+
+void PlayerViewModel::cycleRepeat()
+{
+    const int current = static_cast<int>(container().read(repeatModeProvider));
+    const RepeatMode next = repeatCycle[(current + 1) % 3];
+    container().readNotifier(repeatModeProvider)->setState(next);
+    runDetachedAction(container().read(playerServiceProvider)->setRepeatMode(next),
+                      QStringLiteral("setRepeatMode"));
+}
+
+void PlayerViewModel::toggleMute()
+{
+    setVolumeAndSave(container(), volume_ == 0.0 ? 1.0 : 0.0);
+}
+
+void PlayerViewModel::setVolume(double volume)
+{
+    setVolumeAndSave(container(), std::clamp(volume, 0.0, 1.0));
+}
+
+void PlayerViewModel::changeVolumeBy(double delta)
+{
+    // Rounded to the step, so that repeated steps land on 0 and 1 exactly.
+    setVolume(std::round((volume_ + delta) * 100.0) / 100.0);
+}
+
+void PlayerViewModel::seekToFraction(double fraction)
+{
+    if (durationMs_ < 1)
+        return;
+    seekToMs(std::round(std::clamp(fraction, 0.0, 1.0) * double(durationMs_)));
+}
+
+void PlayerViewModel::seekToMs(double milliseconds)
+{
+    const auto target = std::chrono::milliseconds(std::llround(std::max(0.0, milliseconds)));
+    runDetachedAction(container().read(playerServiceProvider)->seek(target),
+                      QStringLiteral("seek"));
+}
+
+void PlayerViewModel::openArtist()
+{
+    if (track_ && !track_->artistId.isEmpty())
+        container().read(appRouterProvider)->push(QStringLiteral("/artist/") + track_->artistId);
+}
+
+void PlayerViewModel::toggleLike()
+{
+    if (track_)
+        _toggleLike(*track_);
+}
+
+QCoro::Task<> PlayerViewModel::_toggleLike(Track track)
+{
+    QPointer<PlayerViewModel> self(this);
+    const ToggleLikeTrack toggle = container().read(toggleLikeTrackProvider);
+    std::optional<bool> liked;
+    try {
+        liked = co_await toggle(std::move(track));
+    } catch (const std::exception &error) {
+        // The client has told the listener; the heart stays as it was.
+        qWarning().noquote() << QStringLiteral("[NowPlaying] toggleLike ERROR: ") +
+                                    QString::fromUtf8(error.what());
+        co_return;
+    }
+    if (!self || !liked)
+        co_return;
+    SnackBarHelper::showSnackBar(
+        (*liked ? QStringLiteral("Added to ") : QStringLiteral("Removed from ")) +
+            likedPlaylistName,
+        2s);
+}
+
+} // namespace orvo

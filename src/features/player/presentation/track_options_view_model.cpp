@@ -1,0 +1,64 @@
+#include "features/player/presentation/track_options_view_model.h"
+
+#include "core/router/app_router_provider.h"
+#include "core/utils/snack_bar_helper.h"
+#include "core/utils/token_redaction.h"
+#include "features/player/presentation/player_providers.h"
+#include "features/player/presentation/track_variant.h"
+
+#include <QDebug>
+
+namespace orvo {
+
+using namespace std::chrono_literals;
+
+TrackOptionsViewModel::TrackOptionsViewModel(QObject *parent) : GraphViewModel(parent) {}
+
+TrackOptionsViewModel::TrackOptionsViewModel(graph::ProviderContainer &container, QObject *parent)
+    : GraphViewModel(container, parent)
+{
+}
+
+void TrackOptionsViewModel::setTrack(const QVariantMap &track)
+{
+    if (track == trackMap_)
+        return;
+    trackMap_ = track;
+    track_ = trackFromVariant(track);
+    emit trackChanged();
+}
+
+void TrackOptionsViewModel::playNext()
+{
+    // The sheet closes at once; the work goes on without it.
+    _playNext(&container(), track_);
+}
+
+QCoro::Task<> TrackOptionsViewModel::_playNext(graph::ProviderContainer *container, Track track)
+{
+    const auto service = container->read(playerServiceProvider);
+    try {
+        if (!co_await service->playNext(track))
+            co_return;
+    } catch (const std::exception &error) {
+        const QString text = redactToken(QString::fromUtf8(error.what()));
+        qWarning().noquote() << QStringLiteral("[TrackOptions] playNext ERROR: ") + text;
+        SnackBarHelper::_showSnackBar(QStringLiteral("Exception: ") + text);
+        co_return;
+    }
+    SnackBarHelper::showSnackBar(QStringLiteral("Playing next: ") + track.title, 2s);
+}
+
+void TrackOptionsViewModel::viewArtist()
+{
+    if (!track_.artistId.isEmpty())
+        container().read(appRouterProvider)->push(QStringLiteral("/artist/") + track_.artistId);
+}
+
+void TrackOptionsViewModel::viewAlbum()
+{
+    if (track_.albumId && !track_.albumId->isEmpty())
+        container().read(appRouterProvider)->push(QStringLiteral("/album/") + *track_.albumId);
+}
+
+} // namespace orvo

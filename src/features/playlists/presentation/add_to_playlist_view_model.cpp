@@ -1,0 +1,96 @@
+#include "features/playlists/presentation/add_to_playlist_view_model.h"
+
+#include "core/network/transport_error.h"
+#include "core/utils/snack_bar_helper.h"
+#include "features/downloads/data/download_service.h"
+#include "features/downloads/domain/offline_collections_providers.h"
+#include "features/player/presentation/detached_action.h"
+#include "features/player/presentation/track_variant.h"
+#include "features/playlists/providers/playlist_providers.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace orvo {
+
+AddToPlaylistViewModel::AddToPlaylistViewModel(QObject *parent) : GraphViewModel(parent)
+{
+    watchPlaylists();
+}
+
+AddToPlaylistViewModel::AddToPlaylistViewModel(graph::ProviderContainer &container, QObject *parent)
+    : GraphViewModel(container, parent)
+{
+    watchPlaylists();
+}
+
+void AddToPlaylistViewModel::watchPlaylists()
+{
+    watch(allPlaylistsProvider, [this](const graph::AsyncValue<QList<Playlist>> &playlists) {
+        if (playlists.isLoading()) {
+            status_ = QStringLiteral("loading");
+        } else if (playlists.hasError()) {
+            status_ = QStringLiteral("error");
+            errorText_ = playlists.errorText();
+        } else {
+            status_ = QStringLiteral("data");
+            playlists_.clear();
+            for (const Playlist &playlist : *playlists.value()) {
+                playlists_.append(QVariantMap{
+                    {QStringLiteral("id"), playlist.id},
+                    {QStringLiteral("name"), playlist.name},
+                    {QStringLiteral("coverUrl"), playlist.coverUrl.value_or(QString())},
+                    {QStringLiteral("subtitle"),
+                     QString::number(playlist.trackCount) + QStringLiteral(" tracks")},
+                });
+            }
+        }
+        emit playlistsChanged();
+    });
+}
+
+void AddToPlaylistViewModel::setTrack(const QVariantMap &track)
+{
+    if (track == trackMap_)
+        return;
+    trackMap_ = track;
+    track_ = trackFromVariant(track);
+    emit trackChanged();
+}
+
+void AddToPlaylistViewModel::addTo(const QString &playlistId, const QString &name)
+{
+    _addTo(playlistId, name);
+}
+
+QCoro::Task<> AddToPlaylistViewModel::_addTo(QString playlistId, QString name)
+{
+    QPointer<AddToPlaylistViewModel> self(this);
+    graph::ProviderContainer &graph = container();
+    const Track track = track_;
+    try {
+        co_await graph.read(playlistRepositoryProvider)->addTrackToPlaylist(playlistId, track);
+    } catch (const TransportError &error) {
+        // The client announces only the failures a listener can act on
+        // (no connection, server errors); a refusal such as a duplicate is
+        // told here, in the client's words.
+        if (TransportError::resolve(error.kind(), error.statusCode()).snackBar.isEmpty())
+            SnackBarHelper::_showSnackBar(QStringLiteral("Error: ") + error.message());
+        co_return;
+    } catch (const std::exception &error) {
+        SnackBarHelper::_showSnackBar(QStringLiteral("Exception: ") +
+                                      QString::fromUtf8(error.what()));
+        co_return;
+    }
+    if (graph.read(offlinePlaylistsProvider).contains(playlistId))
+        runDetachedAction(graph.readNotifier(downloadQueueProvider)->downloadTrack(track),
+                          QStringLiteral("downloadTrack"));
+    graph.invalidate(playlistDetailProvider(playlistId));
+    graph.invalidate(allPlaylistsProvider);
+    if (!self)
+        co_return;
+    SnackBarHelper::showSnackBar(QStringLiteral("Added to ") + name);
+    emit added(name);
+}
+
+} // namespace orvo

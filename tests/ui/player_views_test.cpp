@@ -1,0 +1,222 @@
+#include "app/orvo_ui.h"
+#include "support/player_views_rig.h"
+#include "support/snack_bar_recorder.h"
+#include "ui/ui_harness.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvo;
+using namespace orvo::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+// One view of the program in an offscreen window over the rig's graph.
+class ViewHost {
+public:
+    ViewHost(const QByteArray &item, int width, int height)
+    {
+        prepareOrvoUi(engine);
+        QObject::connect(&engine, &QQmlEngine::warnings, [](const QList<QQmlError> &warnings) {
+            for (const QQmlError &warning : warnings)
+                ADD_FAILURE() << warning.toString().toStdString();
+        });
+        engine.loadData("import QtQuick\nimport Orvo\nWindow { visible: true; color: \"black\"; "
+                        "width: " +
+                        QByteArray::number(width) + "; height: " + QByteArray::number(height) +
+                        "\n" + item + "\n}");
+        window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        if (!window)
+            throw std::runtime_error("the view did not load");
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    QQuickItem *find(const QString &name)
+    {
+        QQuickItem *found = nullptr;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (item->objectName() == name && item->isVisible())
+                found = item;
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(window->contentItem()->parentItem() ? window->contentItem()->parentItem()
+                                                 : window->contentItem());
+        return found;
+    }
+    bool waitFor(const QString &name)
+    {
+        return waitUntil([&] { return find(name) != nullptr; });
+    }
+    void clickAt(QQuickItem *item, qreal fractionX)
+    {
+        ASSERT_NE(item, nullptr);
+        const QPointF point =
+            item->mapToScene(QPointF(item->width() * fractionX, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, point.toPoint());
+    }
+
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = nullptr;
+};
+
+} // namespace
+
+TEST(MiniPlayerView, ShownOnlyWithATrackAndSeeksWhereClicked)
+{
+    PlayerViewsRig rig;
+    ViewHost host("MiniPlayer { objectName: \"mini\"; width: parent.width; y: 100 }", 900, 200);
+    QQuickItem *mini = host.engine.rootObjects().first()->findChild<QQuickItem *>("mini");
+    ASSERT_NE(mini, nullptr);
+    EXPECT_FALSE(mini->isVisible());
+    EXPECT_EQ(mini->implicitHeight(), 0);
+
+    rig.play({"a"});
+    ASSERT_TRUE(waitUntil([&] { return mini->isVisible(); }));
+    EXPECT_EQ(mini->implicitHeight(), 64);
+    ASSERT_TRUE(host.waitFor("miniPlayerTitle"));
+    EXPECT_EQ(host.find("miniPlayerTitle")->property("text").toString(), "Title a");
+
+    // A 4:00 track: three quarters of the strip is 3:00.
+    rig.engine->clearCommands();
+    QSignalSpy opens(mini, SIGNAL(openRequested()));
+    host.clickAt(host.find("miniProgressBar"), 0.75);
+    ASSERT_TRUE(waitUntil([&] { return rig.engine->commands().contains("seek 180000000"); }))
+        << rig.engine->commands().join(',').toStdString();
+    EXPECT_EQ(opens.count(), 0);
+
+    // Elsewhere on the bar the now playing screen is asked for.
+    host.clickAt(host.find("miniPlayerTitle"), 0.1);
+    EXPECT_EQ(opens.count(), 1);
+}
+
+TEST(MiniPlayerView, ButtonsShowTheirState)
+{
+    PlayerViewsRig rig;
+    ViewHost host("MiniPlayer { width: parent.width; y: 100 }", 900, 200);
+    rig.play({"a"});
+    ASSERT_TRUE(host.waitFor("miniRepeatButton"));
+    QQuickItem *repeat = host.find("miniRepeatButton");
+    QQuickItem *play = host.find("miniPlayPauseButton");
+    QQuickItem *volume = host.find("miniVolumeButton");
+    EXPECT_EQ(play->property("iconName").toString(), "pause");
+    EXPECT_EQ(volume->property("iconName").toString(), "volume_up");
+
+    const char *icons[] = {"repeat", "repeat_one", "repeat"};
+    for (const char *icon : icons) {
+        host.clickAt(repeat, 0.5);
+        EXPECT_EQ(repeat->property("iconName").toString(), icon);
+    }
+    host.clickAt(volume, 0.5);
+    ASSERT_TRUE(waitUntil([&] { return volume->property("iconName").toString() == "volume_off"; }));
+    host.clickAt(play, 0.5);
+    ASSERT_TRUE(waitUntil([&] { return play->property("iconName").toString() == "play_arrow"; }));
+}
+
+TEST(NowPlayingView, CompactLayoutUnder400PixelsHigh)
+{
+    const struct {
+        int height;
+        bool scrolls;
+    } cases[] = {{380, true}, {600, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.height);
+        PlayerViewsRig rig;
+        rig.play({"a"});
+        ViewHost host("NowPlayingScreen { anchors.fill: parent }", 420, c.height);
+        ASSERT_TRUE(host.waitFor("nowPlayingPage"));
+        QQuickItem *page = host.find("nowPlayingPage");
+        EXPECT_EQ(page->property("interactive").toBool(), c.scrolls);
+        const qreal contentHeight = page->property("contentHeight").toReal();
+        if (c.scrolls)
+            EXPECT_GT(contentHeight, page->height());
+        else
+            EXPECT_EQ(contentHeight, page->height());
+    }
+}
+
+TEST(NowPlayingView, LyricsButtonSwitchesToTheLyricsAndBack)
+{
+    PlayerViewsRig rig;
+    rig.lyrics = LyricsModel::synced({{0ms, "Hello"}, {5000ms, ""}});
+    rig.play({"a"});
+    ViewHost host("NowPlayingScreen { anchors.fill: parent }", 600, 800);
+    ASSERT_TRUE(host.waitFor("lyricsButton"));
+    EXPECT_FALSE(host.find("lyricLine0"));
+    host.clickAt(host.find("lyricsButton"), 0.5);
+    ASSERT_TRUE(host.waitFor("lyricLine1"));
+    EXPECT_EQ(host.find("syncedLyrics") != nullptr, true);
+    // Switching back releases the lyrics once the fade is over.
+    host.clickAt(host.find("lyricsButton"), 0.5);
+    ASSERT_TRUE(waitUntil([&] { return !host.find("lyricLine0"); }));
+}
+
+TEST(QueueSheetView, RowsPlayRemoveAndClear)
+{
+    PlayerViewsRig rig;
+    rig.play({"a", "b", "c"});
+    ViewHost host("Component { id: sheet; QueueSheet {} }\n"
+                  "Component.onCompleted: sheet.createObject(contentItem).open()",
+                  600, 800);
+    ASSERT_TRUE(host.waitFor("queueRow2"));
+    EXPECT_TRUE(host.find("queueRow0")->property("isPlaying").toBool());
+
+    // Rows with a remove button have no options sheet.
+    const QPointF row = host.find("queueRow2")->mapToScene(QPointF(100, 20));
+    QTest::mouseClick(host.window, Qt::RightButton, {}, row.toPoint());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(host.find("trackOptionsSheet"));
+
+    QQuickItem *remove = nullptr;
+    for (QQuickItem *child : host.find("queueRow1")->findChildren<QQuickItem *>())
+        if (child->objectName() == "removeFromQueueButton")
+            remove = child;
+    host.clickAt(remove, 0.5);
+    ASSERT_TRUE(waitUntil([&] { return !host.find("queueRow2"); }));
+    EXPECT_EQ(rig.handler->queue().value().size(), 2);
+
+    host.clickAt(host.find("queueRow1"), 0.3);
+    ASSERT_TRUE(waitUntil([&] {
+        return rig.handler->mediaItem().value() && rig.handler->mediaItem().value()->id == "c";
+    }));
+    // The sheet closed.
+    EXPECT_TRUE(waitUntil([&] { return !host.find("queueSheet"); }));
+}
+
+TEST(TrackTileView, RightClickOpensTheOptionsAndPlayNextQueuesTheTrack)
+{
+    PlayerViewsRig rig;
+    SnackBarRecorder snackBars;
+    rig.play({"a", "b"});
+    ViewHost host("TrackTile { objectName: \"tile\"; width: parent.width; isPlaying: false; "
+                  "track: ({ id: \"n\", title: \"New\", artistName: \"Someone\", "
+                  "durationMs: 61000, durationText: \"1:01\" }) }",
+                  600, 600);
+    ASSERT_TRUE(host.waitFor("tile"));
+    const QPointF point = host.find("tile")->mapToScene(QPointF(100, 20));
+    QTest::mouseClick(host.window, Qt::RightButton, {}, point.toPoint());
+    ASSERT_TRUE(host.waitFor("playNextOption"));
+    // No album title: no album entry.
+    EXPECT_FALSE(host.find("viewAlbumOption"));
+
+    host.clickAt(host.find("playNextOption"), 0.5);
+    ASSERT_TRUE(waitUntil([&] { return rig.handler->queue().value().size() == 3; }));
+    EXPECT_EQ(rig.handler->effectiveQueueStream().value().at(1).id, "n");
+    EXPECT_TRUE(waitUntil([&] { return !host.find("trackOptionsSheet"); }));
+}
+
+TEST(KeyboardShortcutsLine, TheSettingsScreenListsTheKeys)
+{
+    UiOptions options;
+    options.initialLocation = "/settings";
+    options.signedIn = true;
+    UiHarness ui(options);
+    EXPECT_TRUE(ui.waitForText("Keyboard shortcuts"));
+    EXPECT_TRUE(ui.waitForText("Ctrl+L  Like the current track"));
+}
