@@ -81,12 +81,11 @@ void BM_OpenLongPlaylistToFirstFrame(benchmark::State &state)
         QElapsedTimer timer;
         qint64 firstFrame = -1;
         // The first frame swapped while the list shows the playlist's rows.
-        const auto connection =
-            QObject::connect(ui.window, &QQuickWindow::frameSwapped, [&] {
-                QQuickItem *list = ui.find(QStringLiteral("playlistTrackList"));
-                if (firstFrame < 0 && list && list->property("count").toInt() == trackCount)
-                    firstFrame = timer.nsecsElapsed();
-            });
+        const auto connection = QObject::connect(ui.window, &QQuickWindow::frameSwapped, [&] {
+            QQuickItem *list = ui.find(QStringLiteral("playlistTrackList"));
+            if (firstFrame < 0 && list && list->property("count").toInt() == trackCount)
+                firstFrame = timer.nsecsElapsed();
+        });
         timer.start();
         ui.container().read(appRouterProvider)->go(QStringLiteral("/playlist/p"));
         const bool done = QTest::qWaitFor([&] { return firstFrame >= 0; }, 60000);

@@ -1,6 +1,14 @@
 #include "ui/ui_harness.h"
 
+#include "core/network/api_client.h"
+#include "database/app_database.h"
+#include "database/app_database_provider.h"
+#include "database/playlist_dao.h"
+#include "features/playlists/data/playlist_repository.h"
 #include "features/playlists/providers/playlist_providers.h"
+#include "support/scripted_http_server.h"
+
+#include <QJsonArray>
 
 using namespace orvo;
 using namespace orvo::testing;
@@ -23,9 +31,8 @@ UiOptions onLibrary(QList<Playlist> playlists, QStringList languages = {"en-US"}
     options.signedIn = true;
     options.systemLanguages = std::move(languages);
     options.overrides.push_back(graph::overrideWith(
-        allPlaylistsProvider, [playlists](graph::Ref &) -> QCoro::Task<QList<Playlist>> {
-            co_return playlists;
-        }));
+        allPlaylistsProvider,
+        [playlists](graph::Ref) -> QCoro::Task<QList<Playlist>> { co_return playlists; }));
     return options;
 }
 
@@ -56,6 +63,98 @@ TEST(PlaylistLibraryScreen, NoPlaylistsOffersToCreateOne)
     UiHarness ui(onLibrary({}));
     ASSERT_NE(ui.waitFor("libraryCreateButton"), nullptr);
     EXPECT_TRUE(ui.showsText("No results found"));
+}
+
+// The playlist page over a real repository: the local copy in a temporary
+// database, the backend a scripted server that lists a, b, c for "P".
+class PlaylistPageTest : public ::testing::Test {
+protected:
+    PlaylistPageTest()
+    {
+        QJsonArray records;
+        for (const char *id : {"a", "b", "c"})
+            records.append(QJsonObject{{"track_id", id},
+                                       {"title", QStringLiteral("Song %1").arg(id)},
+                                       {"artist", "Artist"},
+                                       {"duration_ms", 1000}});
+        server.route("GET", "/api/playlists/P/tracks", ScriptedResponse::json(200, records));
+        server.route("PUT", "/api/playlists/P/tracks/reorder",
+                     ScriptedResponse::json(200, QJsonObject{}));
+        server.route("DELETE", "/api/playlists/P/tracks/b",
+                     ScriptedResponse::json(200, QJsonObject{}));
+        auto row = PlaylistsCompanion::insert("P", "Mix");
+        row.createdAt = QDateTime::fromSecsSinceEpoch(500);
+        row.updatedAt = QDateTime::fromSecsSinceEpoch(500);
+        runTask(db->playlistDao().createPlaylist(row));
+    }
+
+    UiOptions onPage()
+    {
+        UiOptions options;
+        options.initialLocation = "/playlist/P";
+        options.signedIn = true;
+        options.overrides = {graph::overrideWithValue(playlistRepositoryProvider, repository),
+                             graph::overrideWithValue(appDatabaseProvider, db)};
+        return options;
+    }
+    QJsonValue lastBody(const QByteArray &method, const QString &path)
+    {
+        QJsonValue body;
+        for (const RecordedRequest &request : server.requests())
+            if (request.method == method && request.path == path)
+                body = request.json();
+        return body;
+    }
+
+    ScriptedHttpServer server;
+    QTemporaryDir dir;
+    std::shared_ptr<AppDatabase> db =
+        std::make_shared<AppDatabase>(DatabaseConnection::forFile(dir.filePath("orvo.db")));
+    std::shared_ptr<PlaylistRepository> repository =
+        PlaylistRepository::create(db, ApiClient::create(server.baseUrl(), QString()));
+};
+
+TEST_F(PlaylistPageTest, TheKeyboardMovesAndRemovesTheFocusedRow)
+{
+    UiHarness ui(onPage());
+    ASSERT_NE(ui.waitFor("playlistRow_a"), nullptr);
+    EXPECT_TRUE(ui.showsText("Mix"));
+    EXPECT_TRUE(ui.showsText("3 tracks"));
+    QQuickItem *list = ui.find("playlistTrackList");
+    list->forceActiveFocus();
+    list->setProperty("currentIndex", 0);
+
+    QTest::keyClick(ui.window, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(
+        waitUntil([&] { return server.count("PUT", "/api/playlists/P/tracks/reorder") == 1; }));
+    EXPECT_EQ(lastBody("PUT", "/api/playlists/P/tracks/reorder").toObject().value("track_ids"),
+              (QJsonArray{"b", "a", "c"}));
+
+    // The moved row keeps the focus: Delete asks about a, the others stay.
+    list->setProperty("currentIndex", 0);
+    QTest::keyClick(ui.window, Qt::Key_Delete);
+    ui.click("removeTrackConfirm");
+    ASSERT_TRUE(
+        waitUntil([&] { return server.count("DELETE", "/api/playlists/P/tracks/b") == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return ui.find("playlistRow_b") == nullptr; }));
+}
+
+TEST_F(PlaylistPageTest, TheLikedPlaylistHasItsOwnTitleAndNoMenu)
+{
+    auto row = PlaylistsCompanion::insert("L", likedPlaylistName);
+    row.createdAt = QDateTime::fromSecsSinceEpoch(500);
+    row.updatedAt = QDateTime::fromSecsSinceEpoch(500);
+    runTask(db->playlistDao().createPlaylist(row));
+    server.route("GET", "/api/playlists/L/tracks", ScriptedResponse::json(200, QJsonArray{}));
+    UiOptions options = onPage();
+    options.initialLocation = "/playlist/L";
+    options.systemLanguages = {"fr-FR"};
+    UiHarness ui(std::move(options));
+    ASSERT_TRUE(ui.waitForText(QString::fromUtf8("Titres likés")));
+    EXPECT_EQ(ui.find("playlistMenuButton"), nullptr);
+    // An empty playlist: no download button, and a way to find music.
+    EXPECT_NE(ui.find("discoverButton"), nullptr);
+    EXPECT_EQ(ui.find("downloadButton"), nullptr);
 }
 
 } // namespace

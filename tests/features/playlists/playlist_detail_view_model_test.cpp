@@ -107,7 +107,8 @@ TEST_F(PlaylistDetailViewModelTest, ARefusedRemovalBringsTheRowBack)
 
 TEST_F(PlaylistDetailViewModelTest, ARemovedTrackStaysHiddenAfterTheRefresh)
 {
-    server_.route("DELETE", "/api/playlists/P/tracks/b", ScriptedResponse::json(200, QJsonObject{}));
+    server_.route("DELETE", "/api/playlists/P/tracks/b",
+                  ScriptedResponse::json(200, QJsonObject{}));
     const auto vm = openPage();
 
     vm->removeTrack(2);
@@ -140,8 +141,8 @@ TEST_F(PlaylistDetailViewModelTest, EditingRefusesABlankNameAndSendsTheRest)
     EXPECT_EQ(server_.count("PUT", "/api/playlists/P"), 0);
 
     EXPECT_TRUE(vm->save("  Road trip ", true));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server_.count("PUT", "/api/playlists/P") == 1; },
-                                10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server_.count("PUT", "/api/playlists/P") == 1; }, 10000));
     for (const RecordedRequest &request : server_.requests())
         if (request.method == "PUT" && request.path == "/api/playlists/P") {
             EXPECT_EQ(request.json().toObject().value("name"), "Road trip");

@@ -14,12 +14,12 @@ Rectangle {
     // The route's parameter.
     property string routeId
 
-    readonly property string title: viewModel.isLikedPlaylist ? L10n.likedTracks : viewModel.name
+    readonly property string title: pageModel.isLikedPlaylist ? L10n.likedTracks : pageModel.name
 
     color: Theme.background
 
     PlaylistDetailViewModel {
-        id: viewModel
+        id: pageModel
         playlistId: screen.routeId
     }
 
@@ -32,7 +32,7 @@ Rectangle {
         anchors.centerIn: parent
         width: 36
         height: 36
-        visible: viewModel.status === "loading"
+        visible: pageModel.status === "loading"
     }
 
     AppText {
@@ -41,20 +41,20 @@ Rectangle {
         width: Math.min(implicitWidth, parent.width - 48)
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        visible: viewModel.status === "error" || viewModel.status === "notFound"
-        text: viewModel.status === "error" ? L10n.somethingWentWrong + ": " + viewModel.errorText
+        visible: pageModel.status === "error" || pageModel.status === "notFound"
+        text: pageModel.status === "error" ? L10n.somethingWentWrong + ": " + pageModel.errorText
                                            : "Playlist not found"
         textStyle: AppTypography.bodyLarge()
     }
 
     ListView {
-        id: list
+        id: trackList
         objectName: "playlistTrackList"
         anchors.fill: parent
-        visible: viewModel.status === "data"
+        visible: pageModel.status === "data"
         clip: true
         focus: true
-        model: viewModel.tracks
+        model: pageModel.tracks
         reuseItems: true
         cacheBuffer: 320
         keyNavigationEnabled: true
@@ -66,23 +66,23 @@ Rectangle {
         property int dragFrom: -1
         property int dropAt: -1
 
-        onDragEnded: if (contentY < originY - 72) viewModel.refresh()
+        onDragEnded: if (contentY < originY - 72) pageModel.refresh()
 
         header: PlaylistHeader {
-            width: list.width
-            viewModel: viewModel
+            width: trackList.width
+            viewModel: pageModel
             title: screen.title
-            pull: Math.max(0, list.originY - list.contentY)
+            pull: Math.max(0, trackList.originY - trackList.contentY)
         }
 
         footer: Item {
-            width: list.width
-            height: (list.count === 0 ? emptyBlock.implicitHeight + 64 : 0) + 100
+            width: trackList.width
+            height: (trackList.count === 0 ? emptyBlock.implicitHeight + 64 : 0) + 100
 
             ColumnLayout {
                 id: emptyBlock
                 objectName: "playlistEmpty"
-                visible: list.count === 0
+                visible: trackList.count === 0
                 anchors.top: parent.top
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.topMargin: 32
@@ -109,25 +109,25 @@ Rectangle {
         }
 
         delegate: PlaylistTrackRow {
-            list: list
-            viewModel: viewModel
+            list: trackList
+            viewModel: pageModel
             onRemoveRequested: row => removeDialog.ask(row)
         }
 
         // Where a dragged row would land.
         Rectangle {
             objectName: "dropIndicator"
-            visible: list.dragFrom >= 0 && list.dropAt >= 0
+            visible: trackList.dragFrom >= 0 && trackList.dropAt >= 0
             x: 16
-            width: list.width - 32
+            width: trackList.width - 32
             height: 2
             color: Theme.primary
             y: {
-                const item = list.itemAtIndex(list.dropAt);
+                const item = trackList.itemAtIndex(trackList.dropAt);
                 if (!item)
                     return -10;
-                const below = list.dropAt > list.dragFrom;
-                return item.y - list.contentY + (below ? item.height : 0) - 1;
+                const below = trackList.dropAt > trackList.dragFrom;
+                return item.y - trackList.contentY + (below ? item.height : 0) - 1;
             }
         }
     }
@@ -140,8 +140,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         height: 56
-        visible: viewModel.status !== "loading"
-        readonly property bool collapsed: list.visible && list.contentY - list.originY > 300 - 56
+        visible: pageModel.status !== "loading"
+        readonly property bool collapsed: trackList.visible && trackList.contentY - trackList.originY > 300 - 56
         color: collapsed ? Theme.surface : "transparent"
 
         AppIconButton {
@@ -170,20 +170,20 @@ Rectangle {
             anchors.right: parent.right
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
-            visible: viewModel.status === "data"
+            visible: pageModel.status === "data"
 
             AppIconButton {
                 objectName: "shareButton"
-                visible: viewModel.isPublic
+                visible: pageModel.isPublic
                 iconName: "share"
                 iconColor: Theme.textPrimary
                 Accessible.name: "Share"
-                onClicked: viewModel.share()
+                onClicked: pageModel.share()
             }
             AppIconButton {
                 id: menuButton
                 objectName: "playlistMenuButton"
-                visible: !viewModel.isLikedPlaylist
+                visible: !pageModel.isLikedPlaylist
                 iconName: "more_vert"
                 iconColor: Theme.textPrimary
                 Accessible.name: "More"
@@ -205,7 +205,7 @@ Rectangle {
                             iconName: "edit"
                             text: L10n.editPlaylist
                         }
-                        onTriggered: editDialog.openFor(viewModel.name, viewModel.isPublic)
+                        onTriggered: editDialog.openFor(pageModel.name, pageModel.isPublic)
                     }
                     MenuItem {
                         objectName: "deletePlaylistItem"
@@ -258,8 +258,8 @@ Rectangle {
                 text: "Remove"
                 onClicked: {
                     removeDialog.close();
-                    viewModel.removeTrack(removeDialog.row);
-                    list.forceActiveFocus();
+                    pageModel.removeTrack(removeDialog.row);
+                    trackList.forceActiveFocus();
                 }
             }
         }
@@ -273,7 +273,7 @@ Rectangle {
 
         contentItem: AppText {
             wrapMode: Text.Wrap
-            text: L10n.deletePlaylistConfirm + "\n\n\"" + viewModel.name + "\""
+            text: L10n.deletePlaylistConfirm + "\n\n\"" + pageModel.name + "\""
             textStyle: AppTypography.bodyMedium(Theme.textSecondary)
         }
         footer: RowLayout {
@@ -292,7 +292,7 @@ Rectangle {
                 text: L10n.deleteLabel
                 onClicked: {
                     deleteDialog.close();
-                    viewModel.deletePlaylist();
+                    pageModel.deletePlaylist();
                 }
             }
         }
@@ -302,7 +302,7 @@ Rectangle {
         id: editDialog
         parent: Overlay.overlay
         onSaveRequested: (name, isPublic) => {
-            if (viewModel.save(name, isPublic))
+            if (pageModel.save(name, isPublic))
                 editDialog.close();
         }
     }

@@ -77,43 +77,41 @@ FocusScope {
             row.list.currentIndex = row.index;
             row.viewModel.playFrom(row.index);
         }
-        trailing: Component {
-            Item {
-                objectName: "dragHandle"
-                implicitWidth: 48
-                implicitHeight: 48
+        trailing: Item {
+            objectName: "dragHandle"
+            implicitWidth: 48
+            implicitHeight: 48
 
-                AppIcon {
-                    anchors.centerIn: parent
-                    name: "drag_handle"
+            AppIcon {
+                anchors.centerIn: parent
+                name: "drag_handle"
+            }
+            // The press on the handle starts the drag at once.
+            DragHandler {
+                id: handleDrag
+                target: null
+                xAxis.enabled: false
+                dragThreshold: 0
+                onActiveChanged: {
+                    if (active) {
+                        row.list.dragFrom = row.index;
+                        row.list.dropAt = row.index;
+                        return;
+                    }
+                    const from = row.list.dragFrom;
+                    const to = row.list.dropAt;
+                    row.list.dragFrom = -1;
+                    row.list.dropAt = -1;
+                    tile.y = 0;
+                    if (from >= 0 && to >= 0 && to !== from)
+                        row.move(to);
                 }
-                // The press on the handle starts the drag at once.
-                DragHandler {
-                    id: handleDrag
-                    target: null
-                    xAxis.enabled: false
-                    dragThreshold: 0
-                    onActiveChanged: {
-                        if (active) {
-                            row.list.dragFrom = row.index;
-                            row.list.dropAt = row.index;
-                            return;
-                        }
-                        const from = row.list.dragFrom;
-                        const to = row.list.dropAt;
-                        row.list.dragFrom = -1;
-                        row.list.dropAt = -1;
-                        tile.y = 0;
-                        if (from >= 0 && to >= 0 && to !== from)
-                            row.move(to);
-                    }
-                    onTranslationChanged: {
-                        if (!active)
-                            return;
-                        tile.y = translation.y;
-                        const steps = Math.round(translation.y / row.height);
-                        row.list.dropAt = Math.max(0, Math.min(row.list.count - 1, row.index + steps));
-                    }
+                onTranslationChanged: {
+                    if (!active)
+                        return;
+                    tile.y = translation.y;
+                    const steps = Math.round(translation.y / row.height);
+                    row.list.dropAt = Math.max(0, Math.min(row.list.count - 1, row.index + steps));
                 }
             }
         }

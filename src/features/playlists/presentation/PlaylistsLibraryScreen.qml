@@ -155,7 +155,8 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             text: "+"
-            textStyle: AppTypography.headlineMedium(Theme.onPrimary)
+            textStyle: AppTypography.headlineMedium()
+            color: Theme.onPrimary
         }
     }
 }

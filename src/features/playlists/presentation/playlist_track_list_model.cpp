@@ -1,6 +1,6 @@
 #include "features/playlists/presentation/playlist_track_list_model.h"
 
-#include <QJsonObject>
+#include "features/player/presentation/track_variant.h"
 
 namespace orvo {
 
@@ -16,7 +16,7 @@ QVariant PlaylistTrackListModel::data(const QModelIndex &index, int role) const
     const Track &track = tracks_.at(index.row());
     switch (role) {
     case TrackRole:
-        return track.toJson().toVariantMap();
+        return trackToVariant(track);
     case TrackIdRole:
         return track.id;
     default:
