@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import QtQuick.Shapes
 import Orvo
 
@@ -81,7 +82,7 @@ Item {
     AppDialog {
         id: removeDialog
         objectName: "removeDownloadsDialog"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         title: "Remove Downloads"
 
         contentItem: AppText {

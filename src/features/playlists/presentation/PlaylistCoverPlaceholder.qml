@@ -1,28 +1,31 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Orvo
 
 // The cover of a playlist without one: violet at the top left to cyan at
-// the bottom right, with a white note.
+// the bottom right, with a white note. Drawn on a canvas, which every
+// renderer supports.
 Item {
     id: root
 
     property real radius: 0
     property real iconSize: 48
 
-    LinearGradient {
+    Canvas {
         anchors.fill: parent
-        start: Qt.point(0, 0)
-        end: Qt.point(root.width, root.height)
-        gradient: Gradient {
-            GradientStop { position: 0; color: Theme.primary }
-            GradientStop { position: 1; color: Theme.secondary }
-        }
-        source: Rectangle {
-            width: root.width
-            height: root.height
-            radius: root.radius
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onPaint: {
+            const ctx = getContext("2d");
+            ctx.reset();
+            const r = Math.min(root.radius, width / 2, height / 2);
+            const fill = ctx.createLinearGradient(0, 0, width, height);
+            fill.addColorStop(0, Theme.primary);
+            fill.addColorStop(1, Theme.secondary);
+            ctx.fillStyle = fill;
+            ctx.beginPath();
+            ctx.roundedRect(0, 0, width, height, r, r);
+            ctx.fill();
         }
     }
     AppIcon {

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Orvo
 
 // The playlist page: a collapsing header over the cover, the information
@@ -68,14 +69,46 @@ Rectangle {
 
         onDragEnded: if (contentY < originY - 72) pageModel.refresh()
 
-        header: PlaylistHeader {
+        header: headerComponent
+        footer: footerComponent
+
+        delegate: PlaylistTrackRow {
+            list: trackList
+            viewModel: pageModel
+            onRemoveRequested: row => removeDialog.ask(row)
+        }
+
+        // Where a dragged row would land.
+        Rectangle {
+            objectName: "dropIndicator"
+            visible: trackList.dragFrom >= 0 && trackList.dropAt >= 0
+            x: 16
+            width: trackList.width - 32
+            height: 2
+            color: Theme.primary
+            y: {
+                const item = trackList.itemAtIndex(trackList.dropAt);
+                if (!item)
+                    return -10;
+                const below = trackList.dropAt > trackList.dragFrom;
+                return item.y - trackList.contentY + (below ? item.height : 0) - 1;
+            }
+        }
+    }
+
+    Component {
+        id: headerComponent
+        PlaylistHeader {
             width: trackList.width
             viewModel: pageModel
             title: screen.title
             pull: Math.max(0, trackList.originY - trackList.contentY)
         }
+    }
 
-        footer: Item {
+    Component {
+        id: footerComponent
+        Item {
             width: trackList.width
             height: (trackList.count === 0 ? emptyBlock.implicitHeight + 64 : 0) + 100
 
@@ -105,29 +138,6 @@ Rectangle {
                     text: L10n.discover
                     onClicked: Router.push("/search")
                 }
-            }
-        }
-
-        delegate: PlaylistTrackRow {
-            list: trackList
-            viewModel: pageModel
-            onRemoveRequested: row => removeDialog.ask(row)
-        }
-
-        // Where a dragged row would land.
-        Rectangle {
-            objectName: "dropIndicator"
-            visible: trackList.dragFrom >= 0 && trackList.dropAt >= 0
-            x: 16
-            width: trackList.width - 32
-            height: 2
-            color: Theme.primary
-            y: {
-                const item = trackList.itemAtIndex(trackList.dropAt);
-                if (!item)
-                    return -10;
-                const below = trackList.dropAt > trackList.dragFrom;
-                return item.y - trackList.contentY + (below ? item.height : 0) - 1;
             }
         }
     }
@@ -228,7 +238,7 @@ Rectangle {
     AppDialog {
         id: removeDialog
         objectName: "removeTrackDialog"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         title: "Remove track"
 
         property int row: -1
@@ -268,7 +278,7 @@ Rectangle {
     AppDialog {
         id: deleteDialog
         objectName: "deletePlaylistDialog"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         title: L10n.deletePlaylistTitle
 
         contentItem: AppText {
@@ -300,7 +310,7 @@ Rectangle {
 
     PlaylistEditDialog {
         id: editDialog
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         onSaveRequested: (name, isPublic) => {
             if (pageModel.save(name, isPublic))
                 editDialog.close();

@@ -9,8 +9,8 @@ import Orvo
 Column {
     id: header
 
-    required property PlaylistDetailViewModel viewModel
-    required property string title
+    property PlaylistDetailViewModel viewModel
+    property string title
     // How far the list is pulled down past its top.
     property real pull: 0
 
