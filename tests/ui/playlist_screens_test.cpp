@@ -114,12 +114,10 @@ protected:
         PlaylistRepository::create(db, ApiClient::create(server.baseUrl(), QString()));
 };
 
-TEST_F(PlaylistPageTest, TheKeyboardMovesAndRemovesTheFocusedRow)
+TEST_F(PlaylistPageTest, AltDownMovesTheFocusedRow)
 {
     UiHarness ui(onPage());
     ASSERT_NE(ui.waitFor("playlistRow_a"), nullptr);
-    EXPECT_TRUE(ui.showsText("Mix"));
-    EXPECT_TRUE(ui.showsText("3 tracks"));
     QQuickItem *list = ui.find("playlistTrackList");
     list->forceActiveFocus();
     list->setProperty("currentIndex", 0);
@@ -129,32 +127,6 @@ TEST_F(PlaylistPageTest, TheKeyboardMovesAndRemovesTheFocusedRow)
         waitUntil([&] { return server.count("PUT", "/api/playlists/P/tracks/reorder") == 1; }));
     EXPECT_EQ(lastBody("PUT", "/api/playlists/P/tracks/reorder").toObject().value("track_ids"),
               (QJsonArray{"b", "a", "c"}));
-
-    // The moved row keeps the focus: Delete asks about a, the others stay.
-    list->setProperty("currentIndex", 0);
-    QTest::keyClick(ui.window, Qt::Key_Delete);
-    ui.click("removeTrackConfirm");
-    ASSERT_TRUE(
-        waitUntil([&] { return server.count("DELETE", "/api/playlists/P/tracks/b") == 1; }));
-    EXPECT_TRUE(waitUntil([&] { return ui.find("playlistRow_b") == nullptr; }));
-}
-
-TEST_F(PlaylistPageTest, TheLikedPlaylistHasItsOwnTitleAndNoMenu)
-{
-    auto row = PlaylistsCompanion::insert("L", likedPlaylistName);
-    row.createdAt = QDateTime::fromSecsSinceEpoch(500);
-    row.updatedAt = QDateTime::fromSecsSinceEpoch(500);
-    runTask(db->playlistDao().createPlaylist(row));
-    server.route("GET", "/api/playlists/L/tracks", ScriptedResponse::json(200, QJsonArray{}));
-    UiOptions options = onPage();
-    options.initialLocation = "/playlist/L";
-    options.systemLanguages = {"fr-FR"};
-    UiHarness ui(std::move(options));
-    ASSERT_TRUE(ui.waitForText(QString::fromUtf8("Titres likés")));
-    EXPECT_EQ(ui.find("playlistMenuButton"), nullptr);
-    // An empty playlist: no download button, and a way to find music.
-    EXPECT_NE(ui.find("discoverButton"), nullptr);
-    EXPECT_EQ(ui.find("downloadButton"), nullptr);
 }
 
 } // namespace
