@@ -1,6 +1,7 @@
 // Opening a playlist of 10k tracks on the playlist page, from the
 // navigation until the first frame that shows the list, with the software
 // renderer and the program's own QML.
+#include "core/network/api_client.h"
 #include "core/router/app_router.h"
 #include "database/app_database.h"
 #include "database/app_database_provider.h"
@@ -71,8 +72,8 @@ void BM_OpenLongPlaylistToFirstFrame(benchmark::State &state)
     UiOptions options;
     options.initialLocation = QStringLiteral("/library");
     options.signedIn = true;
-    options.overrides = {graph::overrideWithValue(playlistRepositoryProvider, repository),
-                         graph::overrideWithValue(appDatabaseProvider, mirror.db)};
+    options.overrides.push_back(graph::overrideWithValue(playlistRepositoryProvider, repository));
+    options.overrides.push_back(graph::overrideWithValue(appDatabaseProvider, mirror.db));
     UiHarness ui(std::move(options));
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 
