@@ -3,9 +3,8 @@
 import QtQuick
 import Orvo
 
-// One page of a navigator: the shell, the route's screen (given the route's
-// parameters as properties), or a temporary page for a route whose screen
-// is not there yet. A focus scope: the page's own first field takes focus
+// One page of a navigator: the shell or the route's screen (given the
+// route's parameters as properties). A focus scope: the page's own first field takes focus
 // when the page is shown.
 FocusScope {
     id: routePage
@@ -24,17 +23,8 @@ FocusScope {
         Component.onCompleted: {
             if (routePage.page.shell)
                 source = routePage.shellUrl;
-            else if (routePage.page.screen)
-                setSource(routePage.page.screen, routePage.page.properties);
             else
-                sourceComponent = pendingComponent;
-        }
-    }
-
-    Component {
-        id: pendingComponent
-        PendingScreen {
-            page: routePage.page
+                setSource(routePage.page.screen, routePage.page.properties);
         }
     }
 }

@@ -103,6 +103,10 @@ std::optional<AppRouter::Page> AppRouter::match(const QString &location) const
         if (!matches)
             continue;
         QVariantMap properties = params;
+        // "id" names an object in QML and cannot be a property: a screen
+        // takes its :id parameter as routeId.
+        if (properties.contains(QStringLiteral("id")))
+            properties.insert(QStringLiteral("routeId"), properties.take(QStringLiteral("id")));
         for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
             params.insert(key, value);
             if (route.screenQueryParams.contains(key))
@@ -212,9 +216,7 @@ QVariantList AppRouter::toVariant(const std::vector<Page> &pages)
             {QStringLiteral("pattern"), shell ? QString() : page.route->pattern},
             {QStringLiteral("location"), page.location},
             {QStringLiteral("screen"),
-             shell || page.route->screen.isEmpty()
-                 ? QString()
-                 : QStringLiteral("qrc:/qt/qml/Orvo/") + page.route->screen},
+             shell ? QString() : QStringLiteral("qrc:/qt/qml/Orvo/") + page.route->screen},
             {QStringLiteral("params"), page.params},
             {QStringLiteral("properties"), page.properties},
         });

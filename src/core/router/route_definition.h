@@ -15,11 +15,11 @@ struct RouteDefinition {
     QString pattern;
     RouteNavigator navigator = RouteNavigator::shell;
     // The screen's QML file inside the Orvo module
-    // ("features/auth/presentation/LoginScreen.qml"); empty shows a
-    // temporary page naming the route and its parameters.
+    // ("features/auth/presentation/LoginScreen.qml").
     QString screen;
     // Query parameters handed to the screen. Path parameters always are;
-    // each becomes an initial property of the same name.
+    // each becomes an initial property of the same name (":id" as routeId,
+    // since "id" cannot be a QML property).
     QStringList screenQueryParams;
 };
 

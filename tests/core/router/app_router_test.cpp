@@ -89,6 +89,14 @@ TEST(AppRouter, CallbackCoversTheWindowWithItsQueryValues)
     EXPECT_FALSE(properties.contains("error"));
 }
 
+TEST(AppRouter, ScreensTakeTheIdParameterAsRouteId)
+{
+    AppRouter router(appRoutes(), "/playlist/42", true);
+    const QVariantMap properties = top(router.shellPages()).value("properties").toMap();
+    EXPECT_EQ(properties.value("routeId"), "42");
+    EXPECT_FALSE(properties.contains("id"));
+}
+
 TEST(AppRouter, PushStacksOnTheRightNavigatorAndPopReturns)
 {
     AppRouter router(appRoutes(), "/home", true);

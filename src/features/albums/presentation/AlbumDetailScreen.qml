@@ -9,13 +9,13 @@ import Orvo
 Rectangle {
     id: screen
 
-    required property string id
+    required property string routeId
 
     color: Theme.background
 
     AlbumDetailViewModel {
         id: viewModel
-        albumId: screen.id
+        albumId: screen.routeId
     }
 
     CataloguePageState {

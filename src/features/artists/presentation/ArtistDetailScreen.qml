@@ -8,13 +8,13 @@ import Orvo
 Rectangle {
     id: screen
 
-    required property string id
+    required property string routeId
 
     color: Theme.background
 
     ArtistDetailViewModel {
         id: viewModel
-        artistId: screen.id
+        artistId: screen.routeId
     }
 
     AlbumOptionsSheet {

@@ -9,13 +9,13 @@ import Orvo
 Rectangle {
     id: screen
 
-    required property string id
+    required property string routeId
 
     color: Theme.background
 
     TrackDetailViewModel {
         id: viewModel
-        trackId: screen.id
+        trackId: screen.routeId
     }
 
     CataloguePageState {

@@ -1,0 +1,117 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import QtQuick.Shapes
+import Orvo
+
+// Downloads an album's or playlist's tracks for offline listening, shows
+// their combined progress, and removes them again after a confirmation.
+Item {
+    id: root
+
+    // A list of Track from the page's view model.
+    property var tracks
+    property string entityId
+    // "album" or "playlist".
+    property string entityType
+
+    readonly property string mode: viewModel.mode
+
+    visible: mode !== "hidden"
+    implicitWidth: visible ? 48 : 0
+    implicitHeight: visible ? 48 : 0
+
+    DownloadButtonViewModel {
+        id: viewModel
+        tracks: root.tracks
+        entityId: root.entityId
+        entityType: root.entityType
+    }
+
+    AppIconButton {
+        id: button
+        objectName: "downloadButton"
+        anchors.fill: parent
+        visible: root.mode !== "hidden"
+        iconName: root.mode === "progress" ? "stop"
+                : root.mode === "done" ? "download_done" : "cloud_download_outlined"
+        iconSize: root.mode === "progress" ? 16 : 24
+        iconColor: root.mode === "progress" ? Theme.primary
+                 : root.mode === "done" ? "#22C55E" : Theme.textSecondary
+        Accessible.name: toolTipText
+        ToolTip.visible: hovered && toolTipText !== ""
+        ToolTip.text: toolTipText
+        ToolTip.delay: 500
+
+        readonly property string toolTipText: root.mode === "done" ? "Remove from device"
+                                            : root.mode === "download" ? "Download for offline listening" : ""
+
+        onClicked: {
+            if (root.mode === "done")
+                removeDialog.open();
+            else if (root.mode === "download")
+                viewModel.download();
+        }
+
+        // The combined progress as a ring around the stop icon.
+        Shape {
+            objectName: "downloadProgressRing"
+            anchors.centerIn: parent
+            width: 28
+            height: 28
+            visible: root.mode === "progress"
+            ShapePath {
+                strokeColor: Theme.primary
+                strokeWidth: 2
+                fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+                PathAngleArc {
+                    centerX: 14
+                    centerY: 14
+                    radiusX: 13
+                    radiusY: 13
+                    startAngle: -90
+                    sweepAngle: 360 * Math.max(0, Math.min(1, viewModel.progress))
+                }
+            }
+        }
+    }
+
+    AppDialog {
+        id: removeDialog
+        objectName: "removeDownloadsDialog"
+        parent: T.Overlay.overlay
+        title: "Remove Downloads"
+
+        contentItem: AppText {
+            wrapMode: Text.Wrap
+            text: "Are you sure you want to remove these tracks from your device?"
+            textStyle: AppTypography.bodyMedium(Theme.textSecondary)
+        }
+        footer: RowLayout {
+            spacing: 8
+            Item {
+                Layout.fillWidth: true
+            }
+            AppTextButton {
+                objectName: "removeDownloadsCancel"
+                Layout.bottomMargin: 16
+                text: "Cancel"
+                onClicked: removeDialog.close()
+            }
+            AppTextButton {
+                objectName: "removeDownloadsConfirm"
+                Layout.rightMargin: 16
+                Layout.bottomMargin: 16
+                foregroundColor: Theme.error
+                text: "Remove"
+                onClicked: {
+                    removeDialog.close();
+                    viewModel.remove();
+                }
+            }
+        }
+    }
+}

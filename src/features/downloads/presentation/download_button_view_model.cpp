@@ -1,0 +1,163 @@
+#include "features/downloads/presentation/download_button_view_model.h"
+
+#include "core/utils/snack_bar_helper.h"
+#include "features/downloads/data/download_service.h"
+#include "features/downloads/domain/offline_collections_providers.h"
+
+#include <QDebug>
+
+namespace orvo {
+
+DownloadButtonViewModel::DownloadButtonViewModel(QObject *parent) : GraphViewModel(parent) {}
+
+DownloadButtonViewModel::DownloadButtonViewModel(graph::ProviderContainer &container,
+                                                 QObject *parent)
+    : GraphViewModel(container, parent)
+{
+}
+
+void DownloadButtonViewModel::setTracks(const QVariant &tracks)
+{
+    QList<Track> list = tracks.value<QList<Track>>();
+    if (list == tracks_)
+        return;
+    tracks_ = std::move(list);
+    ids_.clear();
+    for (const Track &track : std::as_const(tracks_))
+        ids_.append(track.id);
+    emit tracksChanged();
+    _subscribe();
+}
+
+void DownloadButtonViewModel::setEntityId(const QString &id)
+{
+    if (id == entityId_)
+        return;
+    entityId_ = id;
+    emit entityChanged();
+    _subscribe();
+}
+
+void DownloadButtonViewModel::setEntityType(const QString &type)
+{
+    if (type == entityType_)
+        return;
+    entityType_ = type;
+    emit entityChanged();
+    _subscribe();
+}
+
+QString DownloadButtonViewModel::mode() const
+{
+    if (tracks_.isEmpty())
+        return QStringLiteral("hidden");
+    if (batch_ &&
+        (batch_->status == DownloadStatus::queued || batch_->status == DownloadStatus::downloading))
+        return QStringLiteral("progress");
+    // Marked is not enough: a download that failed left files missing.
+    return marked_ && allDownloaded_ ? QStringLiteral("done") : QStringLiteral("download");
+}
+
+void DownloadButtonViewModel::_subscribe()
+{
+    clearWatches();
+    batch_.reset();
+    marked_ = false;
+    allDownloaded_ = false;
+    if (!tracks_.isEmpty()) {
+        const auto onMarks = [this](const QStringList &ids) {
+            marked_ = ids.contains(entityId_);
+            emit changed();
+        };
+        if (entityType_ == QLatin1String("playlist"))
+            watch(offlinePlaylistsProvider, onMarks);
+        else if (entityType_ == QLatin1String("album"))
+            watch(offlineAlbumsProvider, onMarks);
+        watch(isBatchDownloadedProvider(ids_), [this](const graph::AsyncValue<bool> &value) {
+            if (value.hasValue() || value.hasError()) {
+                allDownloaded_ = value.hasValue() && *value.value();
+                emit changed();
+            }
+        });
+        watch(batchDownloadStateProvider(ids_),
+              [this](const std::optional<DownloadState> &batch) { _onBatch(batch); });
+    }
+    emit changed();
+}
+
+void DownloadButtonViewModel::_onBatch(const std::optional<DownloadState> &batch)
+{
+    const bool wasRunning = batch_ && (batch_->status == DownloadStatus::queued ||
+                                       batch_->status == DownloadStatus::downloading);
+    const bool wasFailed = batch_ && batch_->status == DownloadStatus::failed;
+    batch_ = batch;
+    if (batch && batch->status == DownloadStatus::failed && !wasFailed)
+        SnackBarHelper::_showSnackBar(QStringLiteral("Échec du téléchargement : ") +
+                                      batch->error.value_or(QStringLiteral("Erreur réseau")));
+    // The files on disk decide the done icon: look again once a run ends.
+    if (wasRunning && batch &&
+        (batch->status == DownloadStatus::completed || batch->status == DownloadStatus::failed))
+        container().invalidate(isBatchDownloadedProvider(ids_));
+    emit changed();
+}
+
+void DownloadButtonViewModel::download()
+{
+    if (tracks_.isEmpty() || mode() == QLatin1String("progress"))
+        return;
+    _mark(true);
+    container().readNotifier(downloadQueueProvider)->downloadTracks(tracks_);
+}
+
+QCoro::Task<> DownloadButtonViewModel::_mark(bool marked)
+{
+    const QString id = entityId_;
+    const bool album = entityType_ == QLatin1String("album");
+    if (!album && entityType_ != QLatin1String("playlist"))
+        co_return;
+    try {
+        if (album) {
+            const auto notifier = container().readNotifier(offlineAlbumsProvider);
+            if (marked)
+                co_await notifier->addAlbum(id);
+            else
+                co_await notifier->removeAlbum(id);
+        } else {
+            const auto notifier = container().readNotifier(offlinePlaylistsProvider);
+            if (marked)
+                co_await notifier->addPlaylist(id);
+            else
+                co_await notifier->removePlaylist(id);
+        }
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[Download] Could not save the offline mark of" << id << ":"
+                             << error.what();
+    }
+}
+
+void DownloadButtonViewModel::remove()
+{
+    if (!tracks_.isEmpty())
+        _remove();
+}
+
+QCoro::Task<> DownloadButtonViewModel::_remove()
+{
+    graph::ProviderContainer &graph = container();
+    const QStringList ids = ids_;
+    // Unmarked first (published at once), so the collection does not keep
+    // its own files.
+    _mark(false);
+    const auto queue = graph.readNotifier(downloadQueueProvider);
+    try {
+        for (const QString &id : ids)
+            co_await queue->removeDownloadedFile(id);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[Download] Could not remove a downloaded file:" << error.what();
+        SnackBarHelper::_showSnackBar(QStringLiteral("Exception: ") +
+                                      QString::fromUtf8(error.what()));
+    }
+    graph.invalidate(isBatchDownloadedProvider(ids));
+}
+
+} // namespace orvo

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/graph/graph_view_model.h"
+#include "features/downloads/domain/download_state.h"
+#include "features/tracks/domain/track.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace orvo {
+
+// The download button of an album or playlist: downloads the collection's
+// tracks and marks it for offline listening, shows their combined progress,
+// and removes them again.
+class DownloadButtonViewModel : public graph::GraphViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    // A list of Track, as the album and playlist view models give it.
+    Q_PROPERTY(QVariant tracks READ tracks WRITE setTracks NOTIFY tracksChanged)
+    Q_PROPERTY(QString entityId READ entityId WRITE setEntityId NOTIFY entityChanged)
+    // "album" or "playlist".
+    Q_PROPERTY(QString entityType READ entityType WRITE setEntityType NOTIFY entityChanged)
+    // "hidden" (no tracks), "progress", "done" or "download".
+    Q_PROPERTY(QString mode READ mode NOTIFY changed)
+    Q_PROPERTY(double progress READ progress NOTIFY changed)
+
+public:
+    explicit DownloadButtonViewModel(QObject *parent = nullptr);
+    explicit DownloadButtonViewModel(graph::ProviderContainer &container,
+                                     QObject *parent = nullptr);
+
+    QVariant tracks() const { return QVariant::fromValue(tracks_); }
+    void setTracks(const QVariant &tracks);
+    QString entityId() const { return entityId_; }
+    void setEntityId(const QString &id);
+    QString entityType() const { return entityType_; }
+    void setEntityType(const QString &type);
+    QString mode() const;
+    double progress() const { return batch_ ? batch_->progress : 0.0; }
+
+    // Marks the collection and downloads what is missing.
+    Q_INVOKABLE void download();
+    // After the listener confirmed: unmarks the collection, then removes the
+    // files no other marked collection needs.
+    Q_INVOKABLE void remove();
+
+signals:
+    void tracksChanged();
+    void entityChanged();
+    void changed();
+
+private:
+    void _subscribe();
+    void _onBatch(const std::optional<DownloadState> &batch);
+    QCoro::Task<> _mark(bool marked);
+    QCoro::Task<> _remove();
+
+    QList<Track> tracks_;
+    QStringList ids_;
+    QString entityId_;
+    QString entityType_;
+    std::optional<DownloadState> batch_;
+    bool marked_ = false;
+    bool allDownloaded_ = false;
+};
+
+} // namespace orvo

@@ -1,0 +1,336 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Orvo
+
+// The playlist page: a collapsing header over the cover, the information
+// block with play, shuffle and download, and the track list, where rows are
+// dragged to a new place (handle, or Alt+Up / Alt+Down) and swiped away
+// (or removed with Delete after a confirmation).
+Rectangle {
+    id: screen
+
+    // The route's parameter.
+    property string routeId
+
+    readonly property string title: pageModel.isLikedPlaylist ? L10n.likedTracks : pageModel.name
+
+    color: Theme.background
+
+    PlaylistDetailViewModel {
+        id: pageModel
+        playlistId: screen.routeId
+    }
+
+    function goBack() {
+        Router.pop("/library");
+    }
+
+    AppBusyIndicator {
+        objectName: "playlistSpinner"
+        anchors.centerIn: parent
+        width: 36
+        height: 36
+        visible: pageModel.status === "loading"
+    }
+
+    AppText {
+        objectName: "playlistMessage"
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, parent.width - 48)
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        visible: pageModel.status === "error" || pageModel.status === "notFound"
+        text: pageModel.status === "error" ? L10n.somethingWentWrong + ": " + pageModel.errorText
+                                           : "Playlist not found"
+        textStyle: AppTypography.bodyLarge()
+    }
+
+    ListView {
+        id: trackList
+        objectName: "playlistTrackList"
+        anchors.fill: parent
+        visible: pageModel.status === "data"
+        clip: true
+        focus: true
+        model: pageModel.tracks
+        reuseItems: true
+        cacheBuffer: 320
+        keyNavigationEnabled: true
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        currentIndex: -1
+        ScrollBar.vertical: ScrollBar {}
+
+        // The row being dragged and where it would land.
+        property int dragFrom: -1
+        property int dropAt: -1
+
+        onDragEnded: if (contentY < originY - 72) pageModel.refresh()
+
+        header: headerComponent
+        footer: footerComponent
+
+        delegate: PlaylistTrackRow {
+            list: trackList
+            viewModel: pageModel
+            onRemoveRequested: row => removeDialog.ask(row)
+        }
+
+        // Where a dragged row would land.
+        Rectangle {
+            objectName: "dropIndicator"
+            visible: trackList.dragFrom >= 0 && trackList.dropAt >= 0
+            x: 16
+            width: trackList.width - 32
+            height: 2
+            color: Theme.primary
+            y: {
+                const item = trackList.itemAtIndex(trackList.dropAt);
+                if (!item)
+                    return -10;
+                const below = trackList.dropAt > trackList.dragFrom;
+                return item.y - trackList.contentY + (below ? item.height : 0) - 1;
+            }
+        }
+    }
+
+    Component {
+        id: headerComponent
+        PlaylistHeader {
+            width: trackList.width
+            viewModel: pageModel
+            title: screen.title
+            pull: Math.max(0, trackList.originY - trackList.contentY)
+        }
+    }
+
+    Component {
+        id: footerComponent
+        Item {
+            width: trackList.width
+            height: (trackList.count === 0 ? emptyBlock.implicitHeight + 64 : 0) + 100
+
+            ColumnLayout {
+                id: emptyBlock
+                objectName: "playlistEmpty"
+                visible: trackList.count === 0
+                anchors.top: parent.top
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.topMargin: 32
+                spacing: 16
+
+                AppIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "music_off"
+                    size: 64
+                    color: Theme.textHint
+                }
+                AppText {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: L10n.playlistEmpty
+                    textStyle: AppTypography.bodyLarge(Theme.textSecondary)
+                }
+                AppButton {
+                    objectName: "discoverButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: L10n.discover
+                    onClicked: Router.push("/search")
+                }
+            }
+        }
+    }
+
+    // The pinned bar: always there, its title shown once the header has
+    // scrolled away.
+    Rectangle {
+        id: bar
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 56
+        visible: pageModel.status !== "loading"
+        readonly property bool collapsed: trackList.visible && trackList.contentY - trackList.originY > 300 - 56
+        color: collapsed ? Theme.surface : "transparent"
+
+        AppIconButton {
+            objectName: "playlistBack"
+            anchors.left: parent.left
+            anchors.leftMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: "arrow_back"
+            iconColor: Theme.textPrimary
+            Accessible.name: "Back"
+            onClicked: screen.goBack()
+        }
+        AppText {
+            anchors.left: parent.left
+            anchors.leftMargin: 64
+            anchors.right: actions.left
+            anchors.verticalCenter: parent.verticalCenter
+            visible: bar.collapsed
+            text: screen.title
+            elide: Text.ElideRight
+            wrapMode: Text.NoWrap
+            textStyle: AppTypography.titleLarge()
+        }
+        Row {
+            id: actions
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            visible: pageModel.status === "data"
+
+            AppIconButton {
+                objectName: "shareButton"
+                visible: pageModel.isPublic
+                iconName: "share"
+                iconColor: Theme.textPrimary
+                Accessible.name: "Share"
+                onClicked: pageModel.share()
+            }
+            AppIconButton {
+                id: menuButton
+                objectName: "playlistMenuButton"
+                visible: !pageModel.isLikedPlaylist
+                iconName: "more_vert"
+                iconColor: Theme.textPrimary
+                Accessible.name: "More"
+                onClicked: menu.open()
+
+                Menu {
+                    id: menu
+                    y: menuButton.height
+                    x: menuButton.width - width
+                    background: Rectangle {
+                        implicitWidth: 220
+                        radius: 12
+                        color: Theme.surfaceRaised
+                    }
+                    MenuItem {
+                        objectName: "editPlaylistItem"
+                        text: L10n.editPlaylist
+                        contentItem: MenuEntry {
+                            iconName: "edit"
+                            text: L10n.editPlaylist
+                        }
+                        onTriggered: editDialog.openFor(pageModel.name, pageModel.isPublic)
+                    }
+                    MenuItem {
+                        objectName: "deletePlaylistItem"
+                        text: L10n.deletePlaylistTitle
+                        contentItem: MenuEntry {
+                            iconName: "delete"
+                            text: L10n.deletePlaylistTitle
+                            color: Theme.error
+                        }
+                        onTriggered: deleteDialog.open()
+                    }
+                }
+            }
+        }
+    }
+
+    Keys.onEscapePressed: screen.goBack()
+
+    // The same confirmation for Delete on a focused row.
+    AppDialog {
+        id: removeDialog
+        objectName: "removeTrackDialog"
+        parent: T.Overlay.overlay
+        title: "Remove track"
+
+        property int row: -1
+        function ask(row) {
+            removeDialog.row = row;
+            open();
+        }
+
+        contentItem: AppText {
+            wrapMode: Text.Wrap
+            text: "Remove this track from the playlist?"
+            textStyle: AppTypography.bodyMedium(Theme.textSecondary)
+        }
+        footer: RowLayout {
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            AppTextButton {
+                Layout.bottomMargin: 16
+                text: L10n.cancelLabel
+                onClicked: removeDialog.close()
+            }
+            AppTextButton {
+                objectName: "removeTrackConfirm"
+                Layout.rightMargin: 16
+                Layout.bottomMargin: 16
+                foregroundColor: Theme.error
+                text: "Remove"
+                onClicked: {
+                    removeDialog.close();
+                    pageModel.removeTrack(removeDialog.row);
+                    trackList.forceActiveFocus();
+                }
+            }
+        }
+    }
+
+    AppDialog {
+        id: deleteDialog
+        objectName: "deletePlaylistDialog"
+        parent: T.Overlay.overlay
+        title: L10n.deletePlaylistTitle
+
+        contentItem: AppText {
+            wrapMode: Text.Wrap
+            text: L10n.deletePlaylistConfirm + "\n\n\"" + pageModel.name + "\""
+            textStyle: AppTypography.bodyMedium(Theme.textSecondary)
+        }
+        footer: RowLayout {
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            AppTextButton {
+                Layout.bottomMargin: 16
+                text: L10n.cancelLabel
+                onClicked: deleteDialog.close()
+            }
+            AppButton {
+                objectName: "deletePlaylistConfirm"
+                Layout.rightMargin: 16
+                Layout.bottomMargin: 16
+                backgroundColor: Theme.error
+                text: L10n.deleteLabel
+                onClicked: {
+                    deleteDialog.close();
+                    pageModel.deletePlaylist();
+                }
+            }
+        }
+    }
+
+    PlaylistEditDialog {
+        id: editDialog
+        parent: T.Overlay.overlay
+        onSaveRequested: (name, isPublic) => {
+            if (pageModel.save(name, isPublic))
+                editDialog.close();
+        }
+    }
+
+    component MenuEntry: RowLayout {
+        property string iconName
+        property string text
+        property color color: Theme.textPrimary
+        spacing: 12
+        AppIcon {
+            name: parent.iconName
+            size: 20
+            color: parent.color
+        }
+        AppText {
+            Layout.fillWidth: true
+            text: parent.text
+            color: parent.color
+            textStyle: AppTypography.bodyLarge()
+        }
+    }
+}

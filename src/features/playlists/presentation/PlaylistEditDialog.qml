@@ -1,0 +1,98 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Orvo
+
+// Renames a playlist and switches whether others may see it. Save asks the
+// page, which keeps the dialog open for a name made only of spaces.
+AppDialog {
+    id: dialog
+
+    objectName: "editPlaylistDialog"
+    title: L10n.editPlaylist
+
+    signal saveRequested(string name, bool isPublic)
+
+    function openFor(name, isPublic) {
+        nameField.text = name;
+        publicSwitch.checked = isPublic;
+        open();
+        nameField.forceActiveFocus();
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 16
+
+        AppTextField {
+            id: nameField
+            objectName: "playlistNameField"
+            Layout.fillWidth: true
+            label: L10n.playlistName
+            onAccepted: dialog.saveRequested(nameField.text, publicSwitch.checked)
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                AppText {
+                    text: L10n.publicLabel
+                    textStyle: AppTypography.bodyLarge()
+                }
+                AppText {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: "Allow others to see this playlist"
+                    textStyle: AppTypography.bodySmall(Theme.textSecondary)
+                }
+            }
+            Switch {
+                id: publicSwitch
+                objectName: "publicSwitch"
+                Accessible.name: L10n.publicLabel
+                Keys.onReturnPressed: toggle()
+                Keys.onEnterPressed: toggle()
+                indicator: Rectangle {
+                    implicitWidth: 44
+                    implicitHeight: 24
+                    x: publicSwitch.leftPadding
+                    y: (publicSwitch.height - height) / 2
+                    radius: 12
+                    color: publicSwitch.checked ? Theme.primary : Theme.track
+                    Rectangle {
+                        x: publicSwitch.checked ? parent.width - width - 3 : 3
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 18
+                        height: 18
+                        radius: 9
+                        color: "white"
+                    }
+                    FocusRing {
+                        control: publicSwitch
+                        controlRadius: 12
+                    }
+                }
+            }
+        }
+    }
+    footer: RowLayout {
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        AppTextButton {
+            objectName: "editCancel"
+            Layout.bottomMargin: 16
+            text: L10n.cancelLabel
+            onClicked: dialog.close()
+        }
+        AppTextButton {
+            objectName: "editSave"
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 16
+            text: L10n.saveLabel
+            onClicked: dialog.saveRequested(nameField.text, publicSwitch.checked)
+        }
+    }
+}

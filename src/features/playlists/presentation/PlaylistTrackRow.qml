@@ -1,0 +1,148 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Orvo
+
+// One row of the playlist page: the shared track tile with a drag handle.
+// Dragging the handle moves the row; swiping the row to the start edge
+// removes it. From the keyboard: Alt+Up / Alt+Down move the focused row,
+// Delete asks before removing it.
+FocusScope {
+    id: row
+
+    required property var track
+    required property string trackId
+    required property int index
+    required property ListView list
+    required property PlaylistDetailViewModel viewModel
+
+    signal removeRequested(int row)
+
+    objectName: "playlistRow_" + trackId
+    width: list.width
+    height: 64
+    focus: ListView.isCurrentItem
+    // Above the other rows while it is dragged.
+    z: list.dragFrom === index ? 2 : 0
+
+    ListView.onReused: {
+        tile.x = 0;
+        tile.y = 0;
+    }
+
+    function move(to) {
+        if (to < 0 || to >= row.list.count)
+            return;
+        const from = row.index;
+        row.viewModel.moveTrack(from, to);
+        row.list.currentIndex = to;
+        row.list.positionViewAtIndex(to, ListView.Contain);
+    }
+
+    Keys.onPressed: event => {
+        if (event.modifiers & Qt.AltModifier && event.key === Qt.Key_Up) {
+            row.move(row.index - 1);
+            event.accepted = true;
+        } else if (event.modifiers & Qt.AltModifier && event.key === Qt.Key_Down) {
+            row.move(row.index + 1);
+            event.accepted = true;
+        } else if (event.key === Qt.Key_Delete) {
+            row.removeRequested(row.index);
+            event.accepted = true;
+        }
+    }
+
+    // Shown as the row slides away.
+    Rectangle {
+        anchors.fill: parent
+        visible: tile.x < 0
+        color: Theme.error
+
+        AppIcon {
+            anchors.right: parent.right
+            anchors.rightMargin: 24
+            anchors.verticalCenter: parent.verticalCenter
+            name: "delete"
+            color: "white"
+        }
+    }
+
+    TrackTile {
+        id: tile
+        width: row.width
+        height: row.height
+        focus: true
+        track: row.track
+        isPlaying: false
+        onClicked: {
+            row.list.currentIndex = row.index;
+            row.viewModel.playFrom(row.index);
+        }
+        trailing: Item {
+            objectName: "dragHandle"
+            implicitWidth: 48
+            implicitHeight: 48
+
+            AppIcon {
+                anchors.centerIn: parent
+                name: "drag_handle"
+            }
+            // The press on the handle starts the drag at once.
+            DragHandler {
+                id: handleDrag
+                target: null
+                xAxis.enabled: false
+                dragThreshold: 0
+                onActiveChanged: {
+                    if (active) {
+                        row.list.dragFrom = row.index;
+                        row.list.dropAt = row.index;
+                        return;
+                    }
+                    const from = row.list.dragFrom;
+                    const to = row.list.dropAt;
+                    row.list.dragFrom = -1;
+                    row.list.dropAt = -1;
+                    tile.y = 0;
+                    if (from >= 0 && to >= 0 && to !== from)
+                        row.move(to);
+                }
+                onTranslationChanged: {
+                    if (!active)
+                        return;
+                    tile.y = translation.y;
+                    const steps = Math.round(translation.y / row.height);
+                    row.list.dropAt = Math.max(0, Math.min(row.list.count - 1, row.index + steps));
+                }
+            }
+        }
+    }
+
+    DragHandler {
+        id: swipe
+        target: tile
+        yAxis.enabled: false
+        xAxis.minimum: -row.width
+        xAxis.maximum: 0
+        onActiveChanged: {
+            if (active)
+                return;
+            if (tile.x < -row.width * 0.4)
+                slideOut.start();
+            else
+                tile.x = 0;
+        }
+    }
+
+    SequentialAnimation {
+        id: slideOut
+        NumberAnimation {
+            target: tile
+            property: "x"
+            to: -row.width
+            duration: 120
+        }
+        ScriptAction {
+            script: row.viewModel.removeTrack(row.index)
+        }
+    }
+}

@@ -1,0 +1,162 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Orvo
+
+// The playlist library: the user's playlists as a grid of cards.
+Rectangle {
+    id: screen
+
+    color: Theme.background
+
+    PlaylistsLibraryViewModel {
+        id: viewModel
+    }
+
+    AppBar {
+        id: appBar
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        title: L10n.yourPlaylists
+    }
+
+    Item {
+        anchors.top: appBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        AppBusyIndicator {
+            objectName: "librarySpinner"
+            anchors.centerIn: parent
+            width: 36
+            height: 36
+            visible: viewModel.status === "loading"
+        }
+
+        AppText {
+            anchors.centerIn: parent
+            visible: viewModel.status === "error"
+            text: L10n.somethingWentWrong
+            textStyle: AppTypography.bodyLarge()
+        }
+
+        ColumnLayout {
+            objectName: "libraryEmpty"
+            anchors.centerIn: parent
+            visible: viewModel.status === "data" && viewModel.playlists.length === 0
+            spacing: 16
+
+            AppIcon {
+                Layout.alignment: Qt.AlignHCenter
+                name: "library_music"
+                size: 80
+                color: Theme.textHint
+            }
+            AppText {
+                Layout.alignment: Qt.AlignHCenter
+                text: L10n.noResultsFound
+                textStyle: AppTypography.titleLarge()
+            }
+            AppText {
+                Layout.alignment: Qt.AlignHCenter
+                text: L10n.createPlaylistTitle
+                textStyle: AppTypography.bodyMedium(Theme.textSecondary)
+            }
+            AppButton {
+                objectName: "libraryCreateButton"
+                Layout.alignment: Qt.AlignHCenter
+                text: L10n.createPlaylistTitle
+                onClicked: Router.push("/create-playlist")
+            }
+        }
+
+        GridView {
+            id: grid
+            objectName: "playlistGrid"
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 0
+            visible: viewModel.status === "data" && viewModel.playlists.length > 0
+            focus: true
+            clip: true
+            keyNavigationEnabled: true
+            boundsBehavior: Flickable.DragAndOvershootBounds
+            topMargin: 16
+            bottomMargin: 100
+
+            // Cells at most 200 wide, 16 apart, width to height 0.8.
+            readonly property int columns: Math.max(1, Math.ceil((width - 16) / (200 + 16)))
+            readonly property real cardWidth: (width - 16 * columns) / columns
+            cellWidth: cardWidth + 16
+            cellHeight: cardWidth / 0.8 + 16
+
+            model: viewModel.playlists
+            delegate: Item {
+                id: cell
+                required property var modelData
+                required property int index
+                width: grid.cellWidth
+                height: grid.cellHeight
+
+                PlaylistCard {
+                    objectName: "playlistCard_" + cell.modelData.id
+                    width: grid.cardWidth
+                    height: grid.cardWidth / 0.8
+                    playlist: cell.modelData
+                    focus: cell.GridView.isCurrentItem
+                }
+            }
+
+            // Pulling the grid down past its top refreshes it.
+            onDragEnded: if (contentY < originY - topMargin - 72) viewModel.refresh()
+
+            ScrollBar.vertical: ScrollBar {}
+        }
+
+        AppBusyIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.top
+            anchors.topMargin: 8
+            width: 24
+            height: 24
+            strokeWidth: 2
+            visible: viewModel.refreshing && viewModel.status === "data"
+        }
+
+        // F5 refreshes as pulling down does.
+        Shortcut {
+            sequence: StandardKey.Refresh
+            onActivated: viewModel.refresh()
+        }
+    }
+
+    RoundButton {
+        id: addButton
+        objectName: "libraryAddButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 24
+        width: 56
+        height: 56
+        Accessible.name: L10n.createPlaylistTitle
+        onClicked: Router.push("/create-playlist")
+        background: Rectangle {
+            radius: 16
+            color: addButton.pressed ? Theme.primaryContainer : Theme.primary
+            FocusRing {
+                control: addButton
+                controlRadius: 16
+            }
+        }
+        contentItem: AppText {
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: "+"
+            textStyle: AppTypography.headlineMedium()
+            color: Theme.onPrimary
+        }
+    }
+}

@@ -1,0 +1,298 @@
+#include "features/playlists/presentation/playlist_detail_view_model.h"
+
+#include "core/router/app_router.h"
+#include "core/router/app_router_provider.h"
+#include "core/router/shown_page.h"
+#include "core/utils/app_config.h"
+#include "core/utils/snack_bar_helper.h"
+#include "features/downloads/domain/offline_collections_providers.h"
+#include "features/player/data/player_service.h"
+#include "features/player/presentation/player_providers.h"
+#include "features/playlists/providers/playlist_providers.h"
+
+#include <QClipboard>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QUrl>
+
+namespace orvo {
+
+PlaylistDetailViewModel::PlaylistDetailViewModel(QObject *parent)
+    : GraphViewModel(parent), visible_(new PlaylistTrackListModel(this))
+{
+}
+
+PlaylistDetailViewModel::PlaylistDetailViewModel(graph::ProviderContainer &container,
+                                                 QObject *parent)
+    : GraphViewModel(container, parent), visible_(new PlaylistTrackListModel(this))
+{
+}
+
+void PlaylistDetailViewModel::setPlaylistId(const QString &id)
+{
+    if (id == playlistId_)
+        return;
+    playlistId_ = id;
+    removed_.clear();
+    playlist_.reset();
+    clearWatches();
+    emit playlistIdChanged();
+    watch(playlistDetailProvider(id),
+          [this](const graph::AsyncValue<std::optional<Playlist>> &value) { _show(value); });
+}
+
+QString PlaylistDetailViewModel::description() const
+{
+    return playlist_ ? playlist_->description.value_or(QString()) : QString();
+}
+
+QString PlaylistDetailViewModel::coverUrl() const
+{
+    return playlist_ ? playlist_->coverUrl.value_or(QString()) : QString();
+}
+
+bool PlaylistDetailViewModel::isLikedPlaylist() const
+{
+    return playlist_ && playlist_->name == likedPlaylistName;
+}
+
+QVariant PlaylistDetailViewModel::allTracks() const
+{
+    return QVariant::fromValue(playlist_ ? playlist_->tracks : QList<Track>());
+}
+
+void PlaylistDetailViewModel::_show(const graph::AsyncValue<std::optional<Playlist>> &value)
+{
+    // A reload keeps the page as it was until the new value arrives.
+    if (value.isLoading() && status_ != QLatin1String("loading"))
+        return;
+    if (value.hasError()) {
+        status_ = QStringLiteral("error");
+        errorText_ = value.errorText();
+        playlist_.reset();
+    } else if (value.hasValue()) {
+        playlist_ = *value.value();
+        status_ = playlist_ ? QStringLiteral("data") : QStringLiteral("notFound");
+        errorText_.clear();
+    } else {
+        status_ = QStringLiteral("loading");
+    }
+    _showVisible();
+    emit changed();
+}
+
+void PlaylistDetailViewModel::_showVisible()
+{
+    QList<Track> shown;
+    if (playlist_) {
+        shown.reserve(playlist_->tracks.size());
+        for (const Track &track : playlist_->tracks)
+            if (!removed_.contains(track.id))
+                shown.append(track);
+    }
+    visible_->setTracks(std::move(shown));
+}
+
+void PlaylistDetailViewModel::refresh()
+{
+    _refresh();
+}
+
+QCoro::Task<> PlaylistDetailViewModel::_refresh()
+{
+    const ShownPage page(this, container());
+    refreshing_ = true;
+    emit refreshingChanged();
+    const auto provider = playlistDetailProvider(playlistId_);
+    container().invalidate(provider);
+    try {
+        co_await container().readFuture(provider);
+    } catch (const std::exception &) {
+        // The page shows the error itself.
+    }
+    if (!page.stillShown())
+        co_return;
+    refreshing_ = false;
+    emit refreshingChanged();
+}
+
+void PlaylistDetailViewModel::playAll()
+{
+    if (playlist_ && !playlist_->tracks.isEmpty())
+        _play(playlist_->tracks, 0, false);
+}
+
+void PlaylistDetailViewModel::shuffleAll()
+{
+    if (playlist_ && !playlist_->tracks.isEmpty())
+        _play(playlist_->tracks, 0, true);
+}
+
+void PlaylistDetailViewModel::playFrom(int row)
+{
+    if (row >= 0 && row < visible_->rowCount())
+        _play(visible_->tracks(), row, false);
+}
+
+QCoro::Task<> PlaylistDetailViewModel::_play(QList<Track> tracks, int startIndex, bool shuffle)
+{
+    const std::shared_ptr<PlayerService> player = container().read(playerServiceProvider);
+    try {
+        if (shuffle) {
+            // The mini player reads the shuffle state from here.
+            container().readNotifier(shuffleModeProvider)->setState(true);
+            co_await player->setShuffleMode(true);
+        }
+        co_await player->playTracks(std::move(tracks), startIndex);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[Playlist] Could not play:" << error.what();
+    }
+}
+
+void PlaylistDetailViewModel::removeTrack(int row)
+{
+    if (row < 0 || row >= visible_->rowCount())
+        return;
+    const QString trackId = visible_->tracks().at(row).id;
+    removed_.insert(trackId);
+    visible_->removeAt(row);
+    _remove(trackId);
+}
+
+QCoro::Task<> PlaylistDetailViewModel::_remove(QString trackId)
+{
+    const ShownPage page(this, container());
+    graph::ProviderContainer &graph = container();
+    const QString playlistId = playlistId_;
+    const auto repository = graph.read(playlistRepositoryProvider);
+    try {
+        co_await repository->removeTrackFromPlaylist(playlistId, trackId);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[Playlist] Could not remove track" << trackId << ":"
+                             << error.what();
+        // The API client has told the user why; the row comes back.
+        if (page.stillShown() && playlistId == playlistId_) {
+            removed_.remove(trackId);
+            _showVisible();
+        }
+        co_return;
+    }
+    if (page.stillShown())
+        graph.invalidate(playlistDetailProvider(playlistId));
+}
+
+void PlaylistDetailViewModel::moveTrack(int from, int to)
+{
+    const QList<Track> &shown = visible_->tracks();
+    if (!playlist_ || from == to || from < 0 || to < 0 || from >= shown.size() ||
+        to >= shown.size())
+        return;
+    // The repository counts the stored list, which still holds the hidden
+    // rows: both ends are found there by track id.
+    const auto storedIndex = [this](const QString &trackId) {
+        for (qsizetype i = 0; i < playlist_->tracks.size(); ++i)
+            if (playlist_->tracks.at(i).id == trackId)
+                return int(i);
+        return -1;
+    };
+    const int storedFrom = storedIndex(shown.at(from).id);
+    const int storedTo = storedIndex(shown.at(to).id);
+    if (storedFrom < 0 || storedTo < 0)
+        return;
+    // Shown at once; the provider's next value confirms it.
+    playlist_->tracks.move(storedFrom, storedTo);
+    visible_->move(from, to);
+    _move(storedFrom, storedTo);
+}
+
+QCoro::Task<> PlaylistDetailViewModel::_move(int storedFrom, int storedTo)
+{
+    const ShownPage page(this, container());
+    graph::ProviderContainer &graph = container();
+    const QString playlistId = playlistId_;
+    const auto repository = graph.read(playlistRepositoryProvider);
+    try {
+        co_await repository->reorderTrack(playlistId, storedFrom, storedTo);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[Playlist] Could not move the track:" << error.what();
+        co_return;
+    }
+    if (page.stillShown())
+        graph.invalidate(playlistDetailProvider(playlistId));
+}
+
+QString PlaylistDetailViewModel::shareLinkFor(QString webOrigin, const QString &playlistId)
+{
+    if (webOrigin.endsWith(QLatin1Char('/')))
+        webOrigin.chop(1);
+    return webOrigin + QStringLiteral("/#/playlist/") +
+           QString::fromUtf8(QUrl::toPercentEncoding(playlistId));
+}
+
+QString PlaylistDetailViewModel::shareLink() const
+{
+    return shareLinkFor(AppConfig::webOrigin(), playlistId_);
+}
+
+void PlaylistDetailViewModel::share()
+{
+    // No share sheet on this desktop: the link goes to the clipboard.
+    QGuiApplication::clipboard()->setText(shareLink());
+    SnackBarHelper::showSnackBar(QStringLiteral("Link copied to the clipboard"));
+}
+
+bool PlaylistDetailViewModel::save(const QString &name, bool isPublic)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || !playlist_)
+        return false;
+    _save(trimmed, isPublic);
+    return true;
+}
+
+QCoro::Task<> PlaylistDetailViewModel::_save(QString name, bool isPublic)
+{
+    graph::ProviderContainer &graph = container();
+    const QString playlistId = playlistId_;
+    const std::optional<QString> description = playlist_->description;
+    const auto repository = graph.read(playlistRepositoryProvider);
+    try {
+        co_await repository->updatePlaylist(playlistId, std::move(name), description, isPublic);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[Playlist] Could not save the playlist:" << error.what();
+        co_return;
+    }
+    graph.invalidate(playlistDetailProvider(playlistId));
+    graph.invalidate(allPlaylistsProvider);
+}
+
+void PlaylistDetailViewModel::deletePlaylist()
+{
+    if (playlist_)
+        _delete();
+}
+
+QCoro::Task<> PlaylistDetailViewModel::_delete()
+{
+    const ShownPage page(this, container());
+    graph::ProviderContainer &graph = container();
+    const QString playlistId = playlistId_;
+    const auto repository = graph.read(playlistRepositoryProvider);
+    try {
+        co_await repository->deletePlaylist(playlistId);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[Playlist] Could not delete the playlist:" << error.what();
+        co_return;
+    }
+    // Unmarked only once the backend has let the playlist go.
+    try {
+        co_await graph.readNotifier(offlinePlaylistsProvider)->removePlaylist(playlistId);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "[Playlist] Could not unmark the deleted playlist:" << error.what();
+    }
+    graph.invalidate(allPlaylistsProvider);
+    if (page.stillShown())
+        graph.read(appRouterProvider)->go(QStringLiteral("/library"));
+}
+
+} // namespace orvo

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/graph/async_value.h"
+#include "core/graph/graph_view_model.h"
+#include "features/playlists/domain/playlist.h"
+#include "features/playlists/presentation/playlist_track_list_model.h"
+
+#include <QCoro/QCoroTask>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace orvo {
+
+// The playlist page: its state, header, information block and the visible
+// track list (the playlist's tracks without those swiped away on this page).
+class PlaylistDetailViewModel : public graph::GraphViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString playlistId READ playlistId WRITE setPlaylistId NOTIFY playlistIdChanged)
+    // "loading", "error", "notFound" or "data".
+    Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // As stored; the page shows the liked-tracks playlist under its own title.
+    Q_PROPERTY(QString name READ name NOTIFY changed)
+    Q_PROPERTY(QString description READ description NOTIFY changed)
+    Q_PROPERTY(QString coverUrl READ coverUrl NOTIFY changed)
+    Q_PROPERTY(bool isPublic READ isPublic NOTIFY changed)
+    Q_PROPERTY(bool isLikedPlaylist READ isLikedPlaylist NOTIFY changed)
+    // Every track of the playlist, hidden ones included.
+    Q_PROPERTY(int trackCount READ trackCount NOTIFY changed)
+    // The playlist's tracks for the download button.
+    Q_PROPERTY(QVariant allTracks READ allTracks NOTIFY changed)
+    Q_PROPERTY(orvo::PlaylistTrackListModel *tracks READ tracks CONSTANT)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+
+public:
+    explicit PlaylistDetailViewModel(QObject *parent = nullptr);
+    explicit PlaylistDetailViewModel(graph::ProviderContainer &container,
+                                     QObject *parent = nullptr);
+
+    QString playlistId() const { return playlistId_; }
+    void setPlaylistId(const QString &id);
+    QString status() const { return status_; }
+    QString errorText() const { return errorText_; }
+    QString name() const { return playlist_ ? playlist_->name : QString(); }
+    QString description() const;
+    QString coverUrl() const;
+    bool isPublic() const { return playlist_ && playlist_->isPublic; }
+    bool isLikedPlaylist() const;
+    int trackCount() const { return playlist_ ? int(playlist_->tracks.size()) : 0; }
+    QVariant allTracks() const;
+    PlaylistTrackListModel *tracks() const { return visible_; }
+    bool refreshing() const { return refreshing_; }
+
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void playAll();
+    Q_INVOKABLE void shuffleAll();
+    // Plays the visible list from that row.
+    Q_INVOKABLE void playFrom(int row);
+    // Hides the row at once and removes its track; a refused removal brings
+    // the row back.
+    Q_INVOKABLE void removeTrack(int row);
+    // Moves the visible row `from` to visible position `to` (counted after
+    // the row is taken out).
+    Q_INVOKABLE void moveTrack(int from, int to);
+    // The address others open the playlist with.
+    Q_INVOKABLE QString shareLink() const;
+    Q_INVOKABLE void share();
+    // Refused (false) for a name that is empty once trimmed.
+    Q_INVOKABLE bool save(const QString &name, bool isPublic);
+    Q_INVOKABLE void deletePlaylist();
+
+    static QString shareLinkFor(QString webOrigin, const QString &playlistId);
+
+signals:
+    void playlistIdChanged();
+    void changed();
+    void refreshingChanged();
+
+private:
+    void _show(const graph::AsyncValue<std::optional<Playlist>> &value);
+    void _showVisible();
+    QCoro::Task<> _refresh();
+    QCoro::Task<> _play(QList<Track> tracks, int startIndex, bool shuffle);
+    QCoro::Task<> _remove(QString trackId);
+    QCoro::Task<> _move(int storedFrom, int storedTo);
+    QCoro::Task<> _save(QString name, bool isPublic);
+    QCoro::Task<> _delete();
+
+    QString playlistId_;
+    QString status_ = QStringLiteral("loading");
+    QString errorText_;
+    std::optional<Playlist> playlist_;
+    // Tracks swiped away on this page, hidden until the page closes.
+    QSet<QString> removed_;
+    PlaylistTrackListModel *visible_;
+    bool refreshing_ = false;
+};
+
+} // namespace orvo

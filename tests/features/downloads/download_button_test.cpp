@@ -1,0 +1,89 @@
+#include "download_fixture.h"
+
+#include "features/downloads/domain/offline_collections_providers.h"
+#include "features/downloads/presentation/download_button_view_model.h"
+#include "support/snack_bar_recorder.h"
+
+#include <QTest>
+
+using namespace orvo;
+using namespace orvo::testing;
+using Answer = StreamingHttpServer::Answer;
+
+namespace {
+
+class DownloadButtonTest : public DownloadFixture {
+protected:
+    std::unique_ptr<DownloadButtonViewModel> button(const QList<Track> &tracks)
+    {
+        auto vm = std::make_unique<DownloadButtonViewModel>(graph());
+        vm->setEntityType("playlist");
+        vm->setEntityId("p1");
+        vm->setTracks(QVariant::fromValue(tracks));
+        return vm;
+    }
+    bool marked() { return graph().read(offlinePlaylistsProvider).contains("p1"); }
+
+    SnackBarRecorder snackBars_;
+};
+
+} // namespace
+
+TEST_F(DownloadButtonTest, NoTracksNoButton)
+{
+    EXPECT_EQ(button({})->mode(), "hidden");
+}
+
+TEST_F(DownloadButtonTest, DownloadShowsProgressThenDoneAndRemoveTakesTheFilesAway)
+{
+    server_.respond = [](const auto &) { return Answer{.size = 4096, .hold = true}; };
+    const auto vm = button({track("a"), track("b")});
+    EXPECT_EQ(vm->mode(), "download");
+
+    vm->download();
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(vm->mode(), "progress");
+    vm->download(); // pressing the ring does nothing
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server_.held() == 2; }, 10000));
+    server_.release();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->mode() == "done"; }, 10000));
+    EXPECT_DOUBLE_EQ(vm->progress(), 1.0);
+    EXPECT_EQ(filesOnDisk().size(), 2);
+
+    vm->remove();
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(vm->mode(), "download");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return filesOnDisk().isEmpty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !storedPath("b"); }, 10000));
+    EXPECT_TRUE(snackBars_.messages().isEmpty());
+}
+
+TEST_F(DownloadButtonTest, FailedDownloadsAreToldOnceAndNeverShowDone)
+{
+    server_.respond = [](const auto &) { return Answer{.status = 500}; };
+    const auto vm = button({track("a"), track("b"), track("c")});
+
+    vm->download();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->mode() != "progress"; }, 10000));
+
+    // Marked, but the files are missing: offered again, not shown as done.
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(vm->mode(), "download");
+    EXPECT_EQ(snackBars_.messages(), QStringList{"Échec du téléchargement : Erreur réseau"});
+}
+
+TEST_F(DownloadButtonTest, AMarkedCollectionWithAllItsFilesShowsDone)
+{
+    storeRow("a", existingFile("fa"));
+    storeRow("b", existingFile("fb"));
+    runTask(graph().readNotifier(offlinePlaylistsProvider)->addPlaylist("p1"));
+    const auto vm = button({track("a"), track("b")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->mode() == "done"; }, 10000));
+
+    // A file deleted by hand: the button offers the download again.
+    QFile::remove(cacheDir().filePath("fb"));
+    const auto again = button({track("b"), track("a")});
+    EXPECT_FALSE(runTask(graph().readFuture(isBatchDownloadedProvider(QStringList{"b", "a"}))));
+    EXPECT_EQ(again->mode(), "download");
+}
