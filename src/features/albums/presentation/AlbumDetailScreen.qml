@@ -124,7 +124,11 @@ Rectangle {
                         Layout.preferredWidth: 1
                         text: "Shuffle"
                         onClicked: viewModel.shuffle()
-                        KeyNavigation.tab: trackList
+                    }
+                    DownloadButton {
+                        tracks: viewModel.allTracks
+                        entityId: viewModel.albumId
+                        entityType: "album"
                     }
                 }
             }

@@ -29,6 +29,8 @@ class AlbumDetailViewModel : public graph::GraphViewModel {
     Q_PROPERTY(QString yearLine READ yearLine NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
     Q_PROPERTY(orvo::TrackListModel *tracks READ tracks CONSTANT)
+    // The album's tracks as one value, for the download button.
+    Q_PROPERTY(QVariant allTracks READ allTracks NOTIFY changed)
 
 public:
     explicit AlbumDetailViewModel(QObject *parent = nullptr);
@@ -43,6 +45,7 @@ public:
     QString yearLine() const;
     bool refreshing() const { return refreshing_; }
     TrackListModel *tracks() const { return tracks_; }
+    QVariant allTracks() const { return QVariant::fromValue(tracks_->tracks()); }
 
     // Each does nothing while the album has no tracks.
     Q_INVOKABLE void play();
