@@ -221,10 +221,10 @@ TEST(TrackTileView, EscapeClosesTheOptionsSheet)
     ASSERT_TRUE(host.waitFor("tile"));
     const QPointF point = host.find("tile")->mapToScene(QPointF(100, 20));
     QTest::mouseClick(host.window, Qt::RightButton, {}, point.toPoint());
-    ASSERT_TRUE(host.waitFor("trackOptionsSheet"));
+    ASSERT_TRUE(host.waitFor("playNextOption"));
 
     QTest::keyClick(host.window, Qt::Key_Escape);
-    EXPECT_TRUE(waitUntil([&] { return !host.find("trackOptionsSheet"); }));
+    EXPECT_TRUE(waitUntil([&] { return !host.find("playNextOption"); }));
 }
 
 TEST(KeyboardShortcutsLine, TheSettingsScreenListsTheKeys)

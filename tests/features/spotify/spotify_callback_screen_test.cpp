@@ -1,4 +1,5 @@
 #include "features/spotify/data/spotify_providers.h"
+#include "support/snack_bar_recorder.h"
 #include "ui/ui_harness.h"
 
 using namespace orvo;
@@ -31,10 +32,14 @@ TEST(SpotifyCallbackScreenTest, EndsInTheLibraryWithItsMessage)
          "was not started here"},
     };
     for (const Case &c : cases) {
+        // Recorded rather than read off the screen: the library, offline here,
+        // raises its own snack bar, which replaces this one.
+        SnackBarRecorder snackBars;
         UiHarness ui(at(c.location));
         EXPECT_TRUE(ui.waitForLocation("/library")) << c.location.toStdString();
         if (!c.message.isEmpty()) {
-            EXPECT_TRUE(ui.waitForText(c.message)) << c.location.toStdString();
+            EXPECT_TRUE(waitUntil([&] { return snackBars.messages().contains(c.message); }))
+                << c.location.toStdString();
         }
     }
 }
