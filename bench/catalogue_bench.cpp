@@ -1,3 +1,4 @@
+#include "bench_fixtures.h"
 #include "core/async/run_task.h"
 #include "core/network/api_client.h"
 #include "core/network/deezer_client.h"
@@ -101,16 +102,6 @@ void BM_SearchAnswerMapAndStartWrites(benchmark::State &state)
 }
 BENCHMARK(BM_SearchAnswerMapAndStartWrites)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// An address where nothing listens: the relay is unreachable.
-QString unreachableBaseUrl()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
-
 // An album page opened offline, its album among 10k cached tracks.
 void BM_GetAlbumFromCache(benchmark::State &state)
 {
@@ -133,7 +124,7 @@ void BM_GetAlbumFromCache(benchmark::State &state)
     album.trackCount = tracksPerAlbum;
     runTask(db->trackCacheDao().upsertAlbum(album), 2min);
 
-    auto api = ApiClient::create(unreachableBaseUrl(), {});
+    auto api = ApiClient::create(orvo::bench::unreachableOrigin(), {});
     AlbumRepository repository(std::make_shared<QobuzClient>(api, RateLimiter(0ms)),
                                std::make_shared<DeezerClient>(api, RateLimiter(0ms)), db);
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 // Opening a playlist of 10k tracks on the playlist page, from the
 // navigation until the first frame that shows the list, with the software
 // renderer and the program's own QML.
+#include "bench_fixtures.h"
 #include "core/network/api_client.h"
 #include "core/router/app_router.h"
 #include "database/app_database.h"
@@ -13,62 +14,20 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QTcpServer>
 
 #include <benchmark/benchmark.h>
 
 using namespace orvo;
 using namespace orvo::testing;
+using namespace orvo::bench;
 
 namespace {
 
-constexpr int trackCount = 10'000;
-
-// One playlist of 10k cached tracks in a database file.
-struct Mirror {
-    QTemporaryDir dir;
-    std::shared_ptr<AppDatabase> db =
-        std::make_shared<AppDatabase>(DatabaseConnection::forFile(dir.filePath("bench.db")));
-
-    Mirror()
-    {
-        QList<CachedTracksCompanion> tracks;
-        QStringList ids;
-        for (int i = 0; i < trackCount; ++i) {
-            const QString id = QStringLiteral("deezer_%1").arg(i);
-            auto track = CachedTracksCompanion::insert(id, QStringLiteral("Track %1").arg(i));
-            track.artistId = QStringLiteral("artist_%1").arg(i % 100);
-            track.artistName = QStringLiteral("Artist %1").arg(i % 100);
-            track.durationMs = qint64(180'000 + i);
-            tracks.append(track);
-            ids.append(id);
-        }
-        auto playlist = PlaylistsCompanion::insert(QStringLiteral("p"), QStringLiteral("Long"));
-        playlist.createdAt = QDateTime::currentDateTime();
-        playlist.updatedAt = QDateTime::currentDateTime();
-        runTask(db->playlistDao().createPlaylist(playlist), std::chrono::minutes(2));
-        runTask(db->trackCacheDao().upsertTracks(tracks), std::chrono::minutes(2));
-        runTask(db->playlistDao().addTracksToPlaylist(QStringLiteral("p"), ids),
-                std::chrono::minutes(2));
-    }
-};
-
-// Nothing listens there: the backend refresh is refused at once and the
-// page shows the local copy, as it does offline.
-QString unreachable()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
-
 void BM_OpenLongPlaylistToFirstFrame(benchmark::State &state)
 {
-    Mirror mirror;
+    LongPlaylistMirror mirror;
     const auto repository =
-        PlaylistRepository::create(mirror.db, ApiClient::create(unreachable(), QString()));
+        PlaylistRepository::create(mirror.db, ApiClient::create(unreachableOrigin(), QString()));
     UiOptions options;
     options.initialLocation = QStringLiteral("/library");
     options.signedIn = true;
@@ -84,7 +43,7 @@ void BM_OpenLongPlaylistToFirstFrame(benchmark::State &state)
         // The first frame swapped while the list shows the playlist's rows.
         const auto connection = QObject::connect(ui.window, &QQuickWindow::frameSwapped, [&] {
             QQuickItem *list = ui.find(QStringLiteral("playlistTrackList"));
-            if (firstFrame < 0 && list && list->property("count").toInt() == trackCount)
+            if (firstFrame < 0 && list && list->property("count").toInt() == longPlaylistTrackCount)
                 firstFrame = timer.nsecsElapsed();
         });
         timer.start();
