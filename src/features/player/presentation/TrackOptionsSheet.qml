@@ -38,6 +38,8 @@ AppBottomSheet {
         leftPadding: 24
         rightPadding: 24
         hoverEnabled: true
+        // Item delegates take no Tab focus by default; these rows are the sheet's controls.
+        focusPolicy: Qt.StrongFocus
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
 

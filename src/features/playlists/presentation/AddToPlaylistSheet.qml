@@ -63,6 +63,7 @@ AppBottomSheet {
             leftPadding: 16
             rightPadding: 16
             hoverEnabled: true
+            focusPolicy: Qt.StrongFocus
             focus: true
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
@@ -146,6 +147,7 @@ AppBottomSheet {
                     leftPadding: 16
                     rightPadding: 16
                     hoverEnabled: true
+                    focusPolicy: Qt.StrongFocus
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
                     onClicked: viewModel.addTo(modelData.id, modelData.name)
