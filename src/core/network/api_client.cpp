@@ -100,7 +100,10 @@ QCoro::Task<QJsonValue> ApiClient::send(QByteArray method, QString path, QVarian
                                         std::optional<OrderedJson> body)
 {
     const auto self = shared_from_this();
-    const QUrl url = apiUrl(baseUrl_, path, query);
+    QueryItems items;
+    for (auto it = query.cbegin(); it != query.cend(); ++it)
+        items.append({it.key(), it.value()});
+    const QUrl url = apiUrl(baseUrl_, path, items);
     const Exchange result = co_await exchange(method, url, body);
     if (result.ok)
         co_return result.body;

@@ -11,7 +11,7 @@ QString encode(const QString &text)
 }
 } // namespace
 
-QUrl apiUrl(const QString &baseUrl, const QString &path, const QVariantMap &query)
+QUrl apiUrl(const QString &baseUrl, const QString &path, const QueryItems &query)
 {
     QString address = baseUrl;
     while (address.endsWith(QLatin1Char('/')))
@@ -24,12 +24,11 @@ QUrl apiUrl(const QString &baseUrl, const QString &path, const QVariantMap &quer
         return url;
 
     QStringList pairs;
-    for (auto it = query.cbegin(); it != query.cend(); ++it) {
-        const QVariantList values = it.value().typeId() == QMetaType::QVariantList
-                                        ? it.value().toList()
-                                        : QVariantList{it.value()};
+    for (const auto &[key, item] : query) {
+        const QVariantList values =
+            item.typeId() == QMetaType::QVariantList ? item.toList() : QVariantList{item};
         for (const QVariant &value : values)
-            pairs.append(encode(it.key()) + QLatin1Char('=') + encode(value.toString()));
+            pairs.append(encode(key) + QLatin1Char('=') + encode(value.toString()));
     }
     QString existing = url.query(QUrl::FullyEncoded);
     if (!existing.isEmpty())

@@ -44,8 +44,8 @@ TEST_F(LrcLibServiceTest, SendsTheSearchWithItsUserAgent)
     fetch();
     ASSERT_EQ(server_.requests().size(), 1);
     const auto &request = server_.requests().first();
-    EXPECT_EQ(request.query.queryItemValue("track_name", QUrl::FullyDecoded), "A & B = C");
-    EXPECT_EQ(request.query.queryItemValue("artist_name", QUrl::FullyDecoded), "The Artist");
+    EXPECT_EQ(request.query.query(QUrl::FullyEncoded),
+              "track_name=A%20%26%20B%20%3D%20C&artist_name=The%20Artist");
     EXPECT_EQ(request.header("user-agent"), "Orvo/1.0.0 (https://orvo.example)");
     EXPECT_FALSE(request.hasHeader("authorization"));
 }
