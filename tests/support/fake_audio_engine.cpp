@@ -207,6 +207,18 @@ void FakeAudioEngine::setProcessingState(ProcessingState state)
     report(next);
 }
 
+void FakeAudioEngine::failOutput()
+{
+    phase_ = Phase::idle;
+    seekWhenOpen_.reset();
+    Snapshot closed = snapshot();
+    closed.processingState = ProcessingState::idle;
+    closed.position = {};
+    update(closed);
+    interruptOpening();
+    reportOutputFailure();
+}
+
 void FakeAudioEngine::setPosition(std::chrono::microseconds position)
 {
     Snapshot next = snapshot();

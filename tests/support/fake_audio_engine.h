@@ -60,6 +60,9 @@ public:
     void setProcessingState(ProcessingState state);
     void setPosition(std::chrono::microseconds position);
     void seekDiscontinuity() { report(snapshot(), true); }
+    // The output cannot be opened: as libmpv does, the source is closed and
+    // the failure reported.
+    void failOutput();
 
 private:
     enum class Phase { idle, opening, open, failed };

@@ -274,8 +274,9 @@ TEST(AudioHandlerQueue, RemovalRepairsTheCurrentIndex)
         } else if (c.stopped) {
             EXPECT_EQ(rig.engine->commands(), QStringList{"stop"});
             EXPECT_EQ(rig.loadedId(), "");
-            // Only the listener's pause changes what is wanted.
-            EXPECT_TRUE(rig.handler->playRequested());
+            // As at the end of the queue: the controls offer play again.
+            EXPECT_FALSE(rig.handler->playRequested());
+            EXPECT_FALSE(rig.handler->playbackState().value().playing);
         } else {
             EXPECT_TRUE(rig.engine->commands().isEmpty());
         }

@@ -165,6 +165,34 @@ TEST(AudioHandlerLoad, SourceFailureIsShownAndPlayIsStillCommanded)
     EXPECT_FALSE(log.lines().join('\n').contains("SECRET"));
 }
 
+TEST(AudioHandlerLoad, NoAudioOutputIsSaidOnceAndThePlayButtonTriesAgain)
+{
+    LogCapture log;
+    orvo::testing::SnackBarRecorder messenger;
+    AudioHandlerRig rig;
+    rig.queue(2);
+    runTask(rig.handler->skipToQueueItem(0));
+    runTask(rig.handler->play());
+
+    rig.engine->failOutput();
+
+    EXPECT_FALSE(rig.handler->playbackState().value().playing);
+    EXPECT_FALSE(rig.handler->playRequested());
+    EXPECT_EQ(messenger.messages(), QStringList{"No audio output device"});
+    EXPECT_EQ(log.linesStartingWith("[AudioHandler] No audio output device").size(), 1);
+    // Nothing skipped: the item stays current.
+    EXPECT_EQ(rig.currentItemId(), "0");
+    EXPECT_EQ(rig.handler->currentIndex(), 0);
+
+    // One press plays: the item is opened again, and with it the device.
+    rig.engine->clearCommands();
+    runTask(rig.handler->play());
+    EXPECT_EQ(rig.engine->commands(),
+              (QStringList{"pause", "setAudioSource " + AudioHandlerRig::url("0"), "play"}));
+    EXPECT_TRUE(rig.engine->playing());
+    EXPECT_EQ(messenger.messages().size(), 1);
+}
+
 TEST(AudioHandlerLoad, OtherFailuresAreLoggedAndSkipToTheNextItem)
 {
     LogCapture log;

@@ -86,6 +86,24 @@ TEST_F(MpvAudioEngineTest, OpeningAMissingFileFailsForTheCaller)
     EXPECT_NO_THROW(runTask(player.seek(1s)));
 }
 
+TEST_F(MpvAudioEngineTest, AMissingAudioDeviceIsReportedAndNothingPlays)
+{
+    // A sound server that is not there: libmpv finds no output.
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:" + dir.filePath("no-such-socket").toUtf8());
+    MpvAudioEngine player(QStringLiteral("pulse"));
+    EXPECT_NO_THROW(runTask(player.setAudioSource(
+        {QUrl::fromLocalFile(writeTone(dir.filePath("tone.wav"), 2.0)), {}}, 0us)));
+    runTask(player.play());
+    EXPECT_TRUE(waitUntil([&] { return player.outputFailureStream().value() == 1; }));
+    EXPECT_FALSE(player.playing());
+    EXPECT_EQ(player.processingState(), ProcessingState::idle);
+    if (server.isNull())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", server);
+}
+
 TEST_F(MpvAudioEngineTest, VolumeLoopModeAndSeekAreReportedBack)
 {
     MpvAudioEngine player(QStringLiteral("null"));

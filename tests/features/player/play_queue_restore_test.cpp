@@ -41,10 +41,14 @@ class StreamAddresses : public AudioSourceRepository {
 public:
     QCoro::Task<std::optional<QUrl>> getStreamUrl(QString trackId) override
     {
+        if (missing.contains(trackId))
+            co_return std::nullopt;
         co_return QUrl(QStringLiteral("http://127.0.0.1:9/api/stream?id=") + trackId +
                        QStringLiteral("&token=") + token);
     }
     QString token = QStringLiteral("first");
+    // Tracks with no address (offline, not downloaded).
+    QStringList missing;
 };
 
 QList<Track> tracks(int count)
@@ -184,6 +188,37 @@ TEST_F(PlayQueueRestoreTest, QueueCurrentItemShuffleAndPositionComeBackPaused)
     EXPECT_FALSE(runTask(run->keeper->restoreOnce(run->service)));
 }
 
+TEST_F(PlayQueueRestoreTest, SavedPositionStaysWithItsItem)
+{
+    {
+        auto run = start();
+        runTask(run->keeper->restoreOnce(run->service));
+        runTask(run->service->playTracks(tracks(3), 1));
+        run->engine->setPosition(42s);
+        runTask(run->service->pause());
+        waitForRows(*run, 3);
+        QCoreApplication::processEvents();
+    }
+    {
+        // Offline: nothing comes back, and nothing saved is overwritten.
+        auto run = start();
+        run->source->missing = {"t0", "t1", "t2"};
+        EXPECT_FALSE(runTask(run->keeper->restoreOnce(run->service)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(preferences->value(PlayQueueStore::kPositionKey).toLongLong(), 42000);
+        EXPECT_EQ(preferences->value(PlayQueueStore::kCurrentIndexKey).toInt(), 1);
+        EXPECT_EQ(storedRows(*run), 3);
+    }
+    // The saved item is gone: the one after it starts from its beginning.
+    auto run = start();
+    run->source->missing = {"t1"};
+    EXPECT_TRUE(runTask(run->keeper->restoreOnce(run->service)));
+    ASSERT_TRUE(run->handler->mediaItem().value().has_value());
+    EXPECT_EQ(run->handler->mediaItem().value()->id, QStringLiteral("t2"));
+    for (const QString &command : run->engine->commands())
+        EXPECT_FALSE(command.startsWith(QStringLiteral("seek"))) << command.toStdString();
+}
+
 TEST_F(PlayQueueRestoreTest, DamagedRowsAreSkipped)
 {
     {
@@ -260,11 +295,23 @@ TEST_F(PlayQueueRestoreTest, QueueComesBackAfterSignInAndSignOutForgetsIt)
     EXPECT_EQ(run->handler->mediaItem().value()->id, QStringLiteral("t1"));
     EXPECT_TRUE(container.read(shuffleModeProvider));
 
+    runTask(run->service->play());
     const graph::Provider<AccountDataCleanup> cleanupProvider(
         [](graph::Ref &ref) { return AccountDataCleanup::fromGraph(ref); });
     runTask(clearAccountData(container.read(cleanupProvider)));
     EXPECT_EQ(storedRows(*run), 0);
     EXPECT_FALSE(preferences->contains(PlayQueueStore::kCurrentIndexKey));
+    // Nothing of the account plays on or stays in memory.
+    EXPECT_TRUE(run->handler->queue().value().isEmpty());
+    EXPECT_FALSE(run->handler->mediaItem().value().has_value());
+    EXPECT_FALSE(run->handler->playbackState().value().playing);
+    EXPECT_FALSE(run->engine->playing());
+
+    // The next account restores its own (empty) queue at sign-in, and only
+    // its own changes are saved.
+    EXPECT_FALSE(runTask(container.read(playQueueKeeperProvider)->restoreOnce(run->service)));
+    runTask(run->service->addToQueue(tracks(1).first()));
+    waitForRows(*run, 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "database/track_cache_dao.h"
 #include "features/player/data/audio_source_repository.h"
 #include "features/player/data/orvo_audio_handler.h"
+#include "features/player/data/play_queue_store.h"
 #include "features/player/data/player_service.h"
 #include "features/player/presentation/player_providers.h"
 #include "features/recommendations/data/history_repository.h"
@@ -376,8 +377,85 @@ TEST_F(PlayerServiceTest, AutoQueueTriggersOnceCountingInPlayingOrder)
     runTask(handler->skipToQueueItem(2));
     settle();
     EXPECT_EQ(radioRequests(), 1);
-    // Only the related track that was not queued yet is appended.
-    EXPECT_EQ(queueIds(), (QStringList{"t0", "t1", "t2", "t3", "t4", "t5", "n1"}));
+    // Queued tracks are appended again (shuffled: reversed here).
+    EXPECT_EQ(queueIds(), (QStringList{"t0", "t1", "t2", "t3", "t4", "t5", "n1", "t1"}));
+}
+
+TEST_F(PlayerServiceTest, ShuffledPlayTracksPlaysEveryItemOnceFromTheStart)
+{
+    runTask(service->setShuffleMode(true));
+    runTask(service->playTracks(tracks(5), 2));
+    QStringList played{currentId()};
+    for (int i = 0; i < 6; ++i) {
+        runTask(service->skipToNext());
+        if (currentId() != played.last())
+            played.append(currentId());
+    }
+    // The start first, then the rest in the shuffled (reversed) order.
+    EXPECT_EQ(played, (QStringList{"t2", "t4", "t3", "t1", "t0"}));
+    EXPECT_EQ(idsOf(handler->effectiveQueueStream().value()), played);
+}
+
+TEST_F(PlayerServiceTest, EveryStartOfASingleItemContinuesWithRelatedTracks)
+{
+    server.route("GET", "/api/context_radio", ScriptedResponse::json(200, radioAnswer({"r"})));
+    const Track x = track(QStringLiteral("x"));
+    const QList<Track> onlyX{x};
+    const std::vector<std::function<QCoro::Task<>()>> starts{
+        [this, onlyX]() -> QCoro::Task<> { co_await service->playTracks(onlyX, 0); },
+        [this, x]() -> QCoro::Task<> { co_await service->addToQueue(x); },
+        [this, x]() -> QCoro::Task<> { co_await service->playNext(x); },
+    };
+    for (const auto &startWithX : starts) {
+        runTask(service->playTrack(track(QStringLiteral("other"))));
+        settle();
+        runTask(service->clearQueue());
+        const int before = radioRequests();
+        runTask(startWithX());
+        settle();
+        EXPECT_EQ(radioRequests(), before + 1);
+        EXPECT_EQ(queueIds(), (QStringList{"x", "r"}));
+    }
+}
+
+TEST_F(PlayerServiceTest, AutoQueueKeepsPlaybackGoingWhenRelatedTracksRepeat)
+{
+    server.route("GET", "/api/context_radio",
+                 ScriptedResponse::json(200, radioAnswer({"r1", "r2", "r3"})));
+    runTask(service->playTrack(track(QStringLiteral("seed"))));
+    settle();
+    for (int step = 1; step <= 6; ++step) {
+        runTask(service->skipToNext());
+        settle();
+        ASSERT_EQ(handler->currentIndex(), step) << queueIds().join(' ').toStdString();
+    }
+    EXPECT_GT(queueIds().size(), 7);
+}
+
+TEST_F(PlayerServiceTest, QueueEditsDuringAReplacementApplyAfterItInOrder)
+{
+    SavedQueue saved;
+    for (const Track &t : tracks(3, QStringLiteral("a")))
+        saved.tracks.append(t);
+    saved.currentIndex = 1;
+    const std::function<QCoro::Task<>()> replacements[] = {
+        [this]() -> QCoro::Task<> { co_await service->playTracks(tracks(3, "a"), 1); },
+        [this, saved]() -> QCoro::Task<> { co_await service->restoreQueue(saved); },
+    };
+    for (const auto &replace : replacements) {
+        runTask(service->clearQueue());
+        source->hold(QStringLiteral("a1"));
+        auto replacement = replace();
+        auto added = service->addToQueue(track(QStringLiteral("x")));
+        auto next = service->playNext(track(QStringLiteral("y")));
+        QCoreApplication::processEvents();
+        source->release(QStringLiteral("a1"));
+        runTask(std::move(replacement));
+        runTask(std::move(added));
+        EXPECT_TRUE(runTask(std::move(next)));
+        EXPECT_EQ(queueIds(), (QStringList{"a0", "a1", "y", "a2", "x"}));
+        EXPECT_EQ(currentId(), QStringLiteral("a1"));
+    }
 }
 
 TEST_F(PlayerServiceTest, AutoQueueResultIsDroppedWhenTheQueueWasReplaced)

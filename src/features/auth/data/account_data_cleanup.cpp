@@ -5,6 +5,8 @@
 #include "core/providers/app_providers.h"
 #include "database/app_database_provider.h"
 #include "database/playlist_dao.h"
+#include "features/player/data/orvo_audio_handler.h"
+#include "features/player/data/play_queue_keeper.h"
 #include "features/player/presentation/play_queue_providers.h"
 
 #include <QDebug>
@@ -27,6 +29,14 @@ void remember(const AccountDataCleanup &cleanup, const QStringList &steps)
     else
         cleanup.preferences->setValue(AccountDataCleanup::kPendingKey, steps);
     cleanup.preferences->sync();
+}
+
+QCoro::Task<> stopPlayback(std::shared_ptr<OrvoAudioHandler> handler,
+                           std::shared_ptr<PlayQueueKeeper> keeper)
+{
+    // Saving stops first: the emptied queue is not this account's to save.
+    keeper->stopKeeping();
+    co_await handler->endSession();
 }
 
 // Runs the given steps and returns those that failed.
@@ -92,6 +102,14 @@ AccountDataCleanup AccountDataCleanup::fromGraph(graph::Ref &ref)
         qWarning() << "[Auth] No play queue to clear:" << error.what();
     }
     try {
+        cleanup.endPlayback = [handler = ref.read(audioHandlerProvider),
+                               keeper = ref.read(playQueueKeeperProvider)] {
+            return stopPlayback(handler, keeper);
+        };
+    } catch (const std::exception &error) {
+        qWarning() << "[Auth] No playback to stop:" << error.what();
+    }
+    try {
         cleanup.preferences = ref.read(sharedPreferencesProvider);
     } catch (const std::exception &error) {
         qWarning() << "[Auth] No preferences to remember unfinished steps in:" << error.what();
@@ -110,6 +128,14 @@ QCoro::Task<> clearAccountData(AccountDataCleanup cleanup)
                              kPlayQueueStep};
     // Remembered first: a run that ends half-way retries everything.
     remember(cleanup, all);
+    // Nothing to retry in a later run: the queue in memory dies with this one.
+    if (cleanup.endPlayback) {
+        try {
+            co_await cleanup.endPlayback();
+        } catch (const std::exception &error) {
+            qWarning() << "[Auth] Could not stop playback:" << error.what();
+        }
+    }
     remember(cleanup, co_await runSteps(cleanup, all));
 }
 

@@ -27,6 +27,9 @@ struct AccountDataCleanup {
     std::function<QCoro::Task<>()> clearLocalPlaylists;
     // Forgets the play queue kept for the next run; empty: nothing to clear.
     std::function<QCoro::Task<>()> clearPlayQueue;
+    // Stops playback and forgets the queue in memory, so that nothing of
+    // this account plays or is saved for the next; empty: nothing plays.
+    std::function<QCoro::Task<>()> endPlayback;
     // Where unfinished steps are remembered; null: they are not.
     std::shared_ptr<QSettings> preferences;
 

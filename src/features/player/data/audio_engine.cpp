@@ -5,7 +5,7 @@ namespace orvo {
 AudioEngine::AudioEngine()
     : playbackEvents_(PlaybackEvent{}), playingValues_(false),
       processingStates_(ProcessingState::idle), positions_(std::chrono::microseconds{0}),
-      volumes_(1.0)
+      volumes_(1.0), outputFailures_(0)
 {
 }
 

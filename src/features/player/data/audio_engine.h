@@ -86,6 +86,9 @@ public:
     ValueStream<ProcessingState> &processingStateStream() { return processingStates_; }
     ValueStream<std::chrono::microseconds> &positionStream() { return positions_; }
     ValueStream<double> &volumeStream() { return volumes_; }
+    // How many times the audio output could not be opened (no device, or it
+    // went away); each time the source is closed and nothing plays.
+    ValueStream<quint64> &outputFailureStream() { return outputFailures_; }
 
 protected:
     // Everything the engine reports, as one value.
@@ -103,6 +106,7 @@ protected:
     // Stores the new state, then notifies each stream whose value changed; a
     // discontinuity (a seek) publishes a playback event even without change.
     void report(const Snapshot &next, bool discontinuity = false);
+    void reportOutputFailure() { outputFailures_.add(outputFailures_.value() + 1); }
     void storeLoopMode(LoopMode mode) { loopMode_ = mode; }
     void storeSource(AudioSource source) { source_ = std::move(source); }
 
@@ -115,6 +119,7 @@ private:
     ValueStream<ProcessingState> processingStates_;
     ValueStream<std::chrono::microseconds> positions_;
     ValueStream<double> volumes_;
+    ValueStream<quint64> outputFailures_;
 };
 
 } // namespace orvo

@@ -237,6 +237,7 @@ void MpvAudioEngine::drainEvents()
     wakeUpQueued_.store(false);
     Snapshot next = snapshot();
     bool discontinuity = false;
+    outputFailed_ = false;
     while (true) {
         const mpv_event *event = library_->waitEvent(mpv_.get(), 0);
         if (event->event_id == MPV_EVENT_NONE)
@@ -244,6 +245,9 @@ void MpvAudioEngine::drainEvents()
         handleEvent(*event, next, discontinuity);
     }
     publish(next, discontinuity);
+    // Told once the closed source is published, so a listener reads it.
+    if (outputFailed_)
+        reportOutputFailure();
 }
 
 void MpvAudioEngine::handleEvent(const mpv_event &event, Snapshot &next, bool &discontinuity)
@@ -270,7 +274,12 @@ void MpvAudioEngine::handleEvent(const mpv_event &event, Snapshot &next, bool &d
         // Stopped or replaced before it opened: the caller is not told of a
         // failure, only a source that could not be opened is one.
         const auto *end = static_cast<const mpv_event_end_file *>(event.data);
-        if (end->reason == MPV_END_FILE_REASON_ERROR)
+        // With no device libmpv opens the file, then ends it for want of an
+        // output: nothing is wrong with the source, and it is told apart.
+        const bool noOutput =
+            end->reason == MPV_END_FILE_REASON_ERROR && end->error == MPV_ERROR_AO_INIT_FAILED;
+        outputFailed_ = outputFailed_ || noOutput;
+        if (end->reason == MPV_END_FILE_REASON_ERROR && !noOutput)
             entryOutcome({end->playlist_entry_id, LoadPhase::failed, errorText(end->error)});
         else
             entryOutcome({end->playlist_entry_id, LoadPhase::idle, {}});

@@ -132,6 +132,8 @@ private:
     bool paused_ = true;
     bool eofReached_ = false;
     bool pausedForCache_ = false;
+    // The output could not be opened during the current drain of events.
+    bool outputFailed_ = false;
 };
 
 } // namespace orvo

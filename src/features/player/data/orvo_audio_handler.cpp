@@ -105,6 +105,10 @@ OrvoAudioHandler::OrvoAudioHandler(std::unique_ptr<AudioEngine> engine,
             if (state == ProcessingState::completed)
                 runDetached(onTrackCompleted(), QStringLiteral("track completion"));
         }));
+    subscriptions_.push_back(player_->outputFailureStream().subscribe([this](quint64 failures) {
+        if (failures > 0)
+            onOutputFailure();
+    }));
     subscriptions_.push_back(player_->positionStream().subscribe([this](std::chrono::microseconds) {
         // Only while playing: a report while paused (after a seek) must not
         // make the estimate run on.
@@ -346,13 +350,18 @@ QCoro::Task<> OrvoAudioHandler::removeQueueItemAt(int index)
     recomputeEffectiveQueue();
     if (removesCurrent) {
         // What followed the removed item in playing order plays in its place.
-        // With nothing to follow, the engine stops and the item before stays
-        // current, so that Previous and Play still have something to act on.
+        // With nothing to follow, playback ends as at the end of the queue and
+        // the item before stays current, so that Previous and Play still have
+        // something to act on. An emptied queue only stops the engine: what
+        // is queued next plays on.
         if (successor != -1) {
             currentIndex_ = successor;
             co_await _playCurrentIndex();
-        } else {
+        } else if (predecessor != -1) {
             currentIndex_ = predecessor;
+            co_await stopAtEndOfQueue();
+        } else {
+            currentIndex_ = -1;
             supersedeLoads();
             co_await player_->stop();
         }
@@ -376,6 +385,14 @@ QCoro::Task<> OrvoAudioHandler::clearQueue()
     consecutiveLoadFailures_ = 0;
     supersedeLoads();
     co_await player_->stop();
+}
+
+QCoro::Task<> OrvoAudioHandler::endSession()
+{
+    playRequested_ = false;
+    publishPlaying(false);
+    co_await clearQueue();
+    mediaItem_.add(std::nullopt);
 }
 
 QCoro::Task<> OrvoAudioHandler::skipToQueueItem(int index)
@@ -433,6 +450,14 @@ QCoro::Task<> OrvoAudioHandler::setShuffleMode(AudioServiceShuffleMode mode)
         shuffleIndices_.resize(queueLength());
         std::iota(shuffleIndices_.begin(), shuffleIndices_.end(), 0);
     }
+    recomputeEffectiveQueue();
+}
+
+void OrvoAudioHandler::reshuffleStartingWith(int index)
+{
+    if (!shuffleEnabled_ || index < 0 || index >= queueLength())
+        return;
+    regenerateShuffle(queueLength(), index);
     recomputeEffectiveQueue();
 }
 
@@ -570,6 +595,16 @@ QCoro::Task<> OrvoAudioHandler::onTrackCompleted()
     // Only the newest load goes on to play, and only while playback is wanted.
     if (co_await _playCurrentIndex() == LoadResult::loaded && playRequested_)
         co_await player_->play();
+}
+
+void OrvoAudioHandler::onOutputFailure()
+{
+    // Nothing can be heard: the controls offer play, which opens the device
+    // again. The item stays current.
+    playRequested_ = false;
+    publishPlaying(false);
+    logLine(QStringLiteral("[AudioHandler] No audio output device"));
+    SnackBarHelper::_showSnackBar(QStringLiteral("No audio output device"));
 }
 
 QCoro::Task<> OrvoAudioHandler::stopAtEndOfQueue()

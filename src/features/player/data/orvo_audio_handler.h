@@ -73,11 +73,18 @@ public:
     QCoro::Task<> removeQueueItemAt(int index);
     QCoro::Task<> removeQueueItemByMediaItem(MediaItem item);
     QCoro::Task<> clearQueue();
+    // Ends a listener's session (sign-out): playback stops, the queue
+    // empties and no item is current.
+    QCoro::Task<> endSession();
     QCoro::Task<> skipToQueueItem(int index);
     QCoro::Task<> skipToQueueItemByMediaItem(MediaItem item);
     QCoro::Task<> skipToNext();
     QCoro::Task<> skipToPrevious();
     QCoro::Task<> setShuffleMode(AudioServiceShuffleMode mode);
+    // Makes the shuffle order anew with `index` first, so that a queue
+    // started from that item plays every item once; nothing while shuffle is
+    // off or for an index outside the queue.
+    void reshuffleStartingWith(int index);
     QCoro::Task<> setRepeatMode(AudioServiceRepeatMode mode);
     // Puts back a queue kept from an earlier run: the items, the shuffle
     // order (made anew when shuffle is on and the order does not fit) and the
@@ -121,6 +128,7 @@ private:
     QCoro::Task<LoadResult> moveToNext();
     QCoro::Task<> onTrackCompleted();
     QCoro::Task<> stopAtEndOfQueue();
+    void onOutputFailure();
     // Makes every load still awaiting the engine do nothing more; returns the
     // stamp of the load that begins now.
     quint64 supersedeLoads();

@@ -37,4 +37,10 @@ QCoro::Task<bool> PlayQueueKeeper::restoreOnce(std::shared_ptr<PlayerService> se
     co_return restored;
 }
 
+void PlayQueueKeeper::stopKeeping()
+{
+    saver_.reset();
+    started_ = false;
+}
+
 } // namespace orvo

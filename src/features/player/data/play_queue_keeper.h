@@ -25,6 +25,9 @@ public:
     // The first call restores through the service and starts saving; later
     // calls do nothing. True when a queue came back.
     QCoro::Task<bool> restoreOnce(std::shared_ptr<PlayerService> service);
+    // The account signed out: saving stops, and the next sign-in restores
+    // (its own) queue again.
+    void stopKeeping();
 
 private:
     std::shared_ptr<OrvoAudioHandler> handler_;

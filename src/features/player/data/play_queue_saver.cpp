@@ -30,6 +30,12 @@ PlayQueueSaver::PlayQueueSaver(std::shared_ptr<OrvoAudioHandler> handler,
 {
     currentId_ = handler_->mediaItem().value() ? std::optional(handler_->mediaItem().value()->id)
                                                : std::nullopt;
+    // The store holds what was just restored, or the queue of an earlier run
+    // that could not be restored (offline): only changes from here on are
+    // written, so a start that restored nothing does not wipe it.
+    savedTracks_ = queuedTracks();
+    // Subscribing delivers the current values: those are not changes.
+    ignoreChanges_ = true;
     subscriptions_.push_back(
         handler_->queue().subscribe([this](const QList<MediaItem> &) { scheduleSave(); }));
     // Shuffle changes the playing order without changing the queue.
@@ -47,9 +53,10 @@ PlayQueueSaver::PlayQueueSaver(std::shared_ptr<OrvoAudioHandler> handler,
     // Paused or stopped: the position stays where it is until playback resumes.
     subscriptions_.push_back(
         handler_->playbackState().subscribe([this](const PlaybackState &state) {
-            if (!state.playing)
+            if (!state.playing && !ignoreChanges_)
                 savePosition();
         }));
+    ignoreChanges_ = false;
     if (auto *application = QCoreApplication::instance())
         QObject::connect(application, &QCoreApplication::aboutToQuit, &context_, [this] {
             if (savePending_)
@@ -62,12 +69,20 @@ PlayQueueSaver::~PlayQueueSaver() = default;
 
 void PlayQueueSaver::savePosition()
 {
+    // Until the current item has opened the engine reports 0, not where the
+    // listener was: the stored position stays.
+    const ProcessingState state = handler_->player().processingState();
+    if (!handler_->mediaItem().value() || state == ProcessingState::idle ||
+        state == ProcessingState::loading)
+        return;
     store_->savePosition(
         std::chrono::duration_cast<std::chrono::milliseconds>(handler_->player().position()));
 }
 
 void PlayQueueSaver::scheduleSave()
 {
+    if (ignoreChanges_)
+        return;
     // The handler publishes before it has moved its current index: save once
     // it has finished the change.
     if (savePending_)
@@ -83,11 +98,17 @@ void PlayQueueSaver::saveNow()
     saveCursor();
 }
 
-void PlayQueueSaver::saveTracksIfChanged()
+QList<Track> PlayQueueSaver::queuedTracks() const
 {
     QList<Track> tracks;
     for (const MediaItem &item : handler_->queue().value())
         tracks.append(trackFromMediaItem(item));
+    return tracks;
+}
+
+void PlayQueueSaver::saveTracksIfChanged()
+{
+    QList<Track> tracks = queuedTracks();
     if (savedTracks_ == tracks)
         return;
     savedTracks_ = tracks;

@@ -32,6 +32,7 @@ public:
 private:
     void scheduleSave();
     void saveNow();
+    QList<Track> queuedTracks() const;
     void saveTracksIfChanged();
     void saveCursor();
 
@@ -40,6 +41,7 @@ private:
     std::optional<QList<Track>> savedTracks_;
     std::optional<QString> currentId_;
     bool savePending_ = false;
+    bool ignoreChanges_ = false;
     std::vector<Subscription> subscriptions_;
     QObject context_;
 };

@@ -84,6 +84,33 @@ PlayerService::PlayerService(std::shared_ptr<OrvoAudioHandler> handler,
 
 PlayerService::~PlayerService() = default;
 
+// Marks a queue replacement as running for as long as it lives; queue edits
+// wait for the last one to end.
+class PlayerService::ReplacementScope {
+public:
+    explicit ReplacementScope(PlayerService &service) : service_(service)
+    {
+        ++service_.replacementsRunning_;
+    }
+    ~ReplacementScope()
+    {
+        if (--service_.replacementsRunning_ == 0)
+            service_.replacementsFinished_.fire();
+    }
+    ReplacementScope(const ReplacementScope &) = delete;
+    ReplacementScope &operator=(const ReplacementScope &) = delete;
+
+private:
+    PlayerService &service_;
+};
+
+QCoro::Task<> PlayerService::afterReplacements()
+{
+    // Waiters resume in the order they began waiting, so edits keep their order.
+    while (replacementsRunning_ > 0)
+        co_await replacementsFinished_;
+}
+
 MediaItem PlayerService::trackToMediaItem(const Track &track, const QString &url)
 {
     MediaItem item;
@@ -111,7 +138,11 @@ quint64 PlayerService::beginReplacement()
 QCoro::Task<> PlayerService::playTrack(Track track)
 {
     const auto self = shared_from_this();
+    const ReplacementScope replacing(*this);
     const quint64 stamp = beginReplacement();
+    // This call starts the generation for its track itself (below): the
+    // trigger must not start a second one when the item becomes current.
+    lastAutoQueueTriggerId_ = track.id;
     try {
         logLine(QStringLiteral("[PlayerService] playTrack: fetching URL for track ") + track.id +
                 QStringLiteral("..."));
@@ -145,6 +176,7 @@ QCoro::Task<> PlayerService::playTracks(QList<Track> tracks, int startIndex)
         co_return;
     const auto self = shared_from_this();
     const int start = std::clamp(startIndex, 0, static_cast<int>(tracks.size()) - 1);
+    const ReplacementScope replacing(*this);
     const quint64 stamp = beginReplacement();
     try {
         co_await handler_->clearQueue();
@@ -165,8 +197,12 @@ QCoro::Task<> PlayerService::playTracks(QList<Track> tracks, int startIndex)
             co_return;
         detached(handler_->play(), QStringLiteral("play"));
         // The index counts the items built: tracks without an address shift it.
-        if (start < items.size())
+        if (start < items.size()) {
+            // A shuffled order that put items before the start would never
+            // play them: the start comes first.
+            handler_->reshuffleStartingWith(start);
             co_await handler_->skipToQueueItem(start);
+        }
     } catch (const std::exception &error) {
         logLine(QStringLiteral("[PlayerService] playTracks ERROR: ") + textOf(error));
     }
@@ -176,6 +212,7 @@ QCoro::Task<> PlayerService::addToQueue(Track track)
 {
     const auto self = shared_from_this();
     const std::optional<QUrl> url = co_await source_->getStreamUrl(track.id);
+    co_await afterReplacements();
     if (url)
         co_await handler_->addQueueItem(trackToMediaItem(track, addressText(*url)));
 }
@@ -186,6 +223,7 @@ QCoro::Task<bool> PlayerService::playNext(Track track)
     const std::optional<QUrl> url = co_await source_->getStreamUrl(track.id);
     if (!url)
         co_return false;
+    co_await afterReplacements();
     co_await handler_->insertQueueItemNext(trackToMediaItem(track, addressText(*url)));
     co_return true;
 }
@@ -193,6 +231,10 @@ QCoro::Task<bool> PlayerService::playNext(Track track)
 QCoro::Task<> PlayerService::restoreQueue(SavedQueue saved)
 {
     const auto self = shared_from_this();
+    // The listener queued something before the saved queue was read: that wins.
+    if (!handler_->queue().value().isEmpty())
+        co_return;
+    const ReplacementScope replacing(*this);
     const quint64 stamp = beginReplacement();
     QList<MediaItem> items;
     QList<int> restoredIndex(saved.tracks.size(), -1);
@@ -218,7 +260,8 @@ QCoro::Task<> PlayerService::restoreQueue(SavedQueue saved)
     if (items.isEmpty())
         co_return;
 
-    // The saved current item, else the first restored one after it.
+    // The saved current item, else the first restored one after it; the
+    // saved position belongs to the saved item only.
     int current = 0;
     for (int i = std::max(saved.currentIndex, 0); i < restoredIndex.size(); ++i) {
         if (restoredIndex.at(i) != -1) {
@@ -226,6 +269,9 @@ QCoro::Task<> PlayerService::restoreQueue(SavedQueue saved)
             break;
         }
     }
+    const bool savedItemRestored = saved.currentIndex >= 0 &&
+                                   saved.currentIndex < restoredIndex.size() &&
+                                   restoredIndex.at(saved.currentIndex) == current;
     QList<int> shuffleOrder;
     if (saved.shuffleOrder) {
         for (int index : *saved.shuffleOrder) {
@@ -236,7 +282,7 @@ QCoro::Task<> PlayerService::restoreQueue(SavedQueue saved)
     lastRecordedTrackId_ = items.at(current).id;
     lastAutoQueueTriggerId_ = items.at(current).id;
     co_await handler_->restoreQueue(items, current, saved.shuffleOrder.has_value(), shuffleOrder,
-                                    saved.position);
+                                    savedItemRestored ? saved.position : std::chrono::milliseconds(0));
 }
 
 // ---- forwarded to the handler ----
@@ -325,17 +371,19 @@ void PlayerService::checkAutoQueueTrigger(const MediaItem &item)
     const QList<MediaItem> &queue = handler_->effectiveQueueStream().value();
     if (queue.isEmpty())
         return;
-    const auto found = std::find_if(queue.cbegin(), queue.cend(), [&item](const MediaItem &entry) {
-        return entry.id == item.id;
-    });
-    if (found == queue.cend())
-        return;
-    if (queue.size() == 1) {
-        // playTrack starts the generation for a single track itself.
-        lastAutoQueueTriggerId_ = item.id;
-        return;
+    // The current item's own place: related tracks may repeat queued ones,
+    // and the first copy of an id would count far from the end.
+    qsizetype index = handler_->shuffleEnabled()
+                          ? handler_->shuffleIndices().indexOf(handler_->currentIndex())
+                          : handler_->currentIndex();
+    if (index < 0 || index >= queue.size() || queue.at(index).id != item.id) {
+        const auto found =
+            std::find_if(queue.cbegin(), queue.cend(),
+                         [&item](const MediaItem &entry) { return entry.id == item.id; });
+        if (found == queue.cend())
+            return;
+        index = std::distance(queue.cbegin(), found);
     }
-    const auto index = std::distance(queue.cbegin(), found);
     if (queue.size() - index > kAutoQueueRemaining)
         return;
     lastAutoQueueTriggerId_ = item.id;
@@ -379,17 +427,12 @@ QCoro::Task<> PlayerService::generateAutoQueue(Track seed)
         if (stamp != playRequestToken_) {
             logLine(QStringLiteral("[PlayerService] Auto-queue result dropped: the queue was "
                                    "replaced."));
-        } else {
-            // Only tracks that are not queued already (the seed among them).
-            QSet<QString> queued;
-            for (const MediaItem &entry : handler_->queue().value())
-                queued.insert(entry.id);
-            items.removeIf([&queued](const MediaItem &entry) { return queued.contains(entry.id); });
-            if (!items.isEmpty()) {
-                co_await handler_->addQueueItems(items);
-                logLine(QStringLiteral("[PlayerService] Appended ") +
-                        QString::number(items.size()) + QStringLiteral(" auto-queue tracks."));
-            }
+        } else if (!items.isEmpty()) {
+            // Queued tracks are appended again: dropping them would leave
+            // nothing to append once an artist's tracks have all played.
+            co_await handler_->addQueueItems(items);
+            logLine(QStringLiteral("[PlayerService] Appended ") + QString::number(items.size()) +
+                    QStringLiteral(" auto-queue tracks."));
         }
     } catch (const std::exception &error) {
         logLine(QStringLiteral("[PlayerService] Auto-queue generation error: ") + textOf(error));

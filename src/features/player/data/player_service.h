@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/async_event.h"
 #include "core/async/subscription.h"
 #include "features/player/domain/media_item.h"
 #include "features/tracks/domain/track.h"
@@ -74,9 +75,14 @@ private:
                   std::shared_ptr<HistoryRepository> history,
                   std::shared_ptr<RecommendationRepository> recommendations, Shuffle shuffle);
 
+    class ReplacementScope;
+
     // A new queue replaces the old one: later steps of older calls stop,
     // and the same track may be recorded and continued again.
     quint64 beginReplacement();
+    // Until no queue replacement is running: an edit made meanwhile would
+    // land in the emptied queue or be overwritten.
+    QCoro::Task<> afterReplacements();
     void onCurrentItem(const MediaItem &item);
     void recordListen(const MediaItem &item);
     void checkAutoQueueTrigger(const MediaItem &item);
@@ -91,6 +97,8 @@ private:
     std::optional<quint64> generatingFor_;
     std::optional<QString> lastAutoQueueTriggerId_;
     std::optional<QString> lastRecordedTrackId_;
+    int replacementsRunning_ = 0;
+    AsyncEvent replacementsFinished_;
     Subscription currentItemSubscription_;
 };
 
