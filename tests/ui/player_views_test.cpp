@@ -157,6 +157,73 @@ TEST(NowPlayingView, LyricsButtonSwitchesToTheLyricsAndBack)
     ASSERT_TRUE(waitUntil([&] { return !host.find("lyricLine0"); }));
 }
 
+// A click leaves the focus where it was, so that Space and the other global
+// keys keep their meaning; Tab still reaches every control.
+TEST(NowPlayingView, ClickedControlsDoNotTakeTheFocus)
+{
+    PlayerViewsRig rig;
+    rig.play({"a", "b"});
+    ViewHost host("NowPlayingScreen { anchors.fill: parent }", 600, 800);
+    ASSERT_TRUE(host.waitFor("nextButton"));
+    const char *controls[] = {"repeatButton", "shuffleButton", "likeButton", "volumeSlider",
+                              "seekSlider", "nextButton"};
+    for (const char *name : controls) {
+        SCOPED_TRACE(name);
+        QQuickItem *control = host.find(name);
+        ASSERT_NE(control, nullptr);
+        host.clickAt(control, 0.5);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(control->hasActiveFocus());
+        EXPECT_EQ(control->property("focusPolicy").toInt(), int(Qt::TabFocus));
+    }
+}
+
+TEST(NowPlayingView, FocusReturnsToTheButtonThatOpenedASheet)
+{
+    PlayerViewsRig rig;
+    rig.play({"a", "b"});
+    ViewHost host("NowPlayingScreen { anchors.fill: parent }", 600, 800);
+    ASSERT_TRUE(host.waitFor("queueButton"));
+    QQuickItem *queueButton = host.find("queueButton");
+    queueButton->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(host.window, Qt::Key_Return);
+    ASSERT_TRUE(host.waitFor("queueRow1"));
+    EXPECT_FALSE(queueButton->hasActiveFocus());
+    QTest::keyClick(host.window, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !host.find("queueSheet"); }));
+    EXPECT_TRUE(waitUntil([&] { return queueButton->hasActiveFocus(); }));
+}
+
+TEST(NowPlayingView, SungLineSitsAtFortyPercentAlsoWhenTheLyricsOpenAgain)
+{
+    PlayerViewsRig rig;
+    QList<LyricLine> lines;
+    for (int i = 0; i < 40; ++i)
+        lines.append({std::chrono::milliseconds(i * 1000), QStringLiteral("Line %1").arg(i)});
+    rig.lyrics = LyricsModel::synced(lines);
+    rig.play({"a"});
+    rig.engine->setPosition(20500ms);
+    ViewHost host("NowPlayingScreen { anchors.fill: parent }", 600, 800);
+    ASSERT_TRUE(host.waitFor("lyricsButton"));
+    // Where the sung line's top sits in the lyrics view, against 40 % of the
+    // room the view leaves around it.
+    const auto offBy = [&host] {
+        QQuickItem *view = host.find("syncedLyrics");
+        QQuickItem *line = host.find("lyricLine20");
+        if (!view || !line)
+            return 1e9;
+        const qreal top = line->mapToItem(view, QPointF(0, 0)).y();
+        return std::abs(top - 0.4 * (view->height() - line->height()));
+    };
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        host.clickAt(host.find("lyricsButton"), 0.5);
+        EXPECT_TRUE(waitUntil([&] { return offBy() < 2; })) << offBy();
+        host.clickAt(host.find("lyricsButton"), 0.5);
+        ASSERT_TRUE(waitUntil([&] { return !host.find("lyricLine0"); }));
+    }
+}
+
 TEST(QueueSheetView, RowsShowThePlayingOrderAndATapPlaysAndCloses)
 {
     PlayerViewsRig rig;
@@ -235,4 +302,45 @@ TEST(KeyboardShortcutsLine, TheSettingsScreenListsTheKeys)
     UiHarness ui(options);
     EXPECT_TRUE(ui.waitForText("Keyboard shortcuts"));
     EXPECT_TRUE(ui.waitForText("Ctrl+L  Like the current track"));
+}
+
+TEST(NowPlayingShell, TheMiniPlayerCoverGrowsIntoTheNowPlayingCoverAndBack)
+{
+    UiOptions options;
+    options.initialLocation = "/settings";
+    options.signedIn = true;
+    UiHarness ui(options);
+    MediaItem item;
+    item.id = "a";
+    item.title = "Title a";
+    item.extras = {{"url", "http://127.0.0.1:9/stream/a"}};
+    runTask(ui.container().read(audioHandlerProvider)->addQueueItem(item));
+    QQuickItem *title = ui.waitFor("miniPlayerTitle");
+    ASSERT_NE(title, nullptr);
+    // Once the bar has made room for the mini player.
+    ASSERT_TRUE(waitUntil([&] {
+        return title->mapToScene(QPointF(0, 0)).y() <
+               ui.find("navigationBar")->mapToScene(QPointF(0, 0)).y();
+    }));
+    ui.click(title);
+    ASSERT_TRUE(waitUntil([&] { return ui.find("nowPlayingPage") != nullptr; }));
+
+    QQuickItem *flight = ui.waitFor("coverFlight");
+    ASSERT_NE(flight, nullptr);
+    // The screen's own cover is hidden while the flying one stands in for it.
+    EXPECT_FALSE(ui.find("album_art"));
+    ASSERT_TRUE(waitUntil([&] { return !ui.find("coverFlight"); }));
+    QQuickItem *cover = ui.waitFor("album_art");
+    ASSERT_NE(cover, nullptr);
+    const QPointF landed = flight->mapToScene(QPointF(0, 0));
+    const QPointF coverAt = cover->mapToScene(QPointF(0, 0));
+    EXPECT_NEAR(flight->width(), cover->width(), 1);
+    EXPECT_NEAR(landed.x(), coverAt.x(), 1);
+    EXPECT_NEAR(landed.y(), coverAt.y(), 1);
+
+    // Closing flies it back down to the mini player's cover.
+    QTest::keyClick(ui.window, Qt::Key_Escape);
+    ASSERT_TRUE(ui.waitFor("coverFlight"));
+    ASSERT_TRUE(waitUntil([&] { return !ui.find("coverFlight"); }));
+    EXPECT_NEAR(flight->width(), 42, 1);
 }

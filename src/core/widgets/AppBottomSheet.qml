@@ -18,6 +18,16 @@ T.Drawer {
     dim: true
     // Takes keyboard focus when opened, so Escape closes it and Tab stays inside.
     focus: true
+
+    // Focus goes back to what held it when the popup opened (the control that
+    // opened it, for a keyboard user), not to the window.
+    property Item returnFocusTo: null
+    onAboutToShow: returnFocusTo = contentItem.Window.activeFocusItem
+    onClosed: {
+        if (returnFocusTo && returnFocusTo.visible)
+            returnFocusTo.forceActiveFocus(Qt.PopupFocusReason);
+        returnFocusTo = null;
+    }
     // The drawer slides by its position: without these it never leaves the
     // bottom edge.
     enter: Transition {

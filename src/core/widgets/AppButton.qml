@@ -7,6 +7,8 @@ import Orvo
 // `busy` a 20 x 20 spinner stands in place of the text.
 T.Button {
     id: control
+    // Tab gives focus, a click does not: the global keys stay with the window.
+    focusPolicy: Qt.TabFocus
 
     property bool busy: false
     property color backgroundColor: Theme.primary

@@ -6,6 +6,8 @@ import Orvo
 // A choice chip: 0xFF1A1A24, violet when selected, no border, radius 8.
 T.AbstractButton {
     id: control
+    // Tab gives focus, a click does not: the global keys stay with the window.
+    focusPolicy: Qt.TabFocus
 
     checkable: true
     implicitWidth: implicitContentWidth + leftPadding + rightPadding

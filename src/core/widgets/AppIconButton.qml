@@ -6,6 +6,8 @@ import Orvo
 // A round icon button (48 x 48 target) with violet touch feedback.
 T.AbstractButton {
     id: control
+    // Tab gives focus, a click does not: the global keys stay with the window.
+    focusPolicy: Qt.TabFocus
 
     property string iconName
     property color iconColor: Theme.textSecondary

@@ -7,6 +7,8 @@ import Orvo
 // of radius 6 with a violet overlay (alpha 0x29, radius 16) while touched.
 T.Slider {
     id: control
+    // Tab gives focus, a click does not: the global keys stay with the window.
+    focusPolicy: Qt.TabFocus
 
     implicitWidth: 200
     implicitHeight: 32

@@ -6,6 +6,8 @@ import Orvo
 // The text button: violet text in labelLarge, radius 12, violet feedback.
 T.Button {
     id: control
+    // Tab gives focus, a click does not: the global keys stay with the window.
+    focusPolicy: Qt.TabFocus
 
     property color foregroundColor: Theme.primary
     property bool outlined: false

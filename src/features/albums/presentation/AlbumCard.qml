@@ -8,6 +8,8 @@ import Orvo
 // the menu key opens `options` for it.
 T.AbstractButton {
     id: card
+    // Tab gives focus, a click does not: the global keys stay with the window.
+    focusPolicy: Qt.TabFocus
 
     property string albumId
     property string albumTitle

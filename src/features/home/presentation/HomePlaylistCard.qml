@@ -8,6 +8,8 @@ import Orvo
 // count; opens the playlist.
 T.AbstractButton {
     id: card
+    // Tab gives focus, a click does not: the global keys stay with the window.
+    focusPolicy: Qt.TabFocus
 
     required property var playlist
 

@@ -9,6 +9,8 @@ import Orvo
 // for the track's options.
 T.AbstractButton {
     id: card
+    // Tab gives focus, a click does not: the global keys stay with the window.
+    focusPolicy: Qt.TabFocus
 
     required property var track
 

@@ -14,13 +14,20 @@ Item {
         // After the frame that lays out the line.
         onScrollRequested: index => Qt.callLater(view.scrollToLine, index)
     }
+    // A view opened again on the same track: the line was asked for before
+    // this view could hear it.
+    Component.onCompleted: {
+        if (viewModel.activeIndex >= 0)
+            Qt.callLater(view.scrollToLine, viewModel.activeIndex);
+    }
 
     function scrollToLine(index) {
         const line = lines.itemAt(index);
         if (!line)
             return;
         const alignment = 0.4;
-        const target = line.y - alignment * (synced.height - line.height);
+        // The line's place in the content counts the space above the column.
+        const target = column.y + line.y - alignment * (synced.height - line.height);
         scroll.to = Math.max(0, Math.min(target, synced.contentHeight - synced.height));
         scroll.restart();
     }

@@ -12,6 +12,9 @@ Rectangle {
     id: screen
 
     property bool showLyrics: false
+    // The cover, for the flight from the mini player; hidden while it flies.
+    readonly property Item cover: albumArt
+    property bool coverInFlight: false
     readonly property bool compact: height < 400
     signal closeRequested()
 
@@ -129,7 +132,27 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: screen.compact ? Math.min(width, 300) : 25 * page.unit
 
+                // The soft accent shadow: layers that fade outwards, which
+                // every renderer draws (the software one has no blur).
+                Repeater {
+                    model: 8
+
+                    Rectangle {
+                        required property int index
+
+                        anchors.centerIn: albumArt
+                        anchors.verticalCenterOffset: 8
+                        width: albumArt.width + 6 * (index + 1)
+                        height: width
+                        radius: albumArt.radius + 3 * (index + 1)
+                        color: Theme.withAlpha(Theme.primary, 0.05)
+                        opacity: albumArt.opacity
+                        visible: albumArt.visible
+                    }
+                }
+
                 AppImage {
+                    id: albumArt
                     objectName: "album_art"
                     anchors.centerIn: parent
                     width: Math.min(parent.width, parent.height, 500)
@@ -139,7 +162,7 @@ Rectangle {
                     imageHeight: 500
                     radius: 16
                     opacity: screen.showLyrics ? 0 : 1
-                    visible: opacity > 0
+                    visible: opacity > 0 && !screen.coverInFlight
                     Behavior on opacity { NumberAnimation { duration: 300 } }
                 }
 

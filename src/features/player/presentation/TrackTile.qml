@@ -9,6 +9,8 @@ import Orvo
 // there is no trailing view.
 T.ItemDelegate {
     id: tile
+    // Tab gives focus, a click does not: the global keys stay with the window.
+    focusPolicy: Qt.TabFocus
 
     // As PlayerViewModel.track gives it: id, title, artistName, coverUrl,
     // durationText, ...

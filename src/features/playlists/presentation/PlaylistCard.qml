@@ -9,6 +9,8 @@ import Orvo
 // playlist in place of the current page.
 T.AbstractButton {
     id: card
+    // Tab gives focus, a click does not: the global keys stay with the window.
+    focusPolicy: Qt.TabFocus
 
     // id, name (as stored), trackCount, coverUrl, isPublic.
     required property var playlist

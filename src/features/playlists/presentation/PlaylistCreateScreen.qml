@@ -129,6 +129,7 @@ Rectangle {
             T.Switch {
                 id: publicSwitch
                 objectName: "publicSwitch"
+                focusPolicy: Qt.TabFocus
                 Layout.fillWidth: true
                 Layout.topMargin: 16
                 implicitHeight: 64

@@ -52,6 +52,7 @@ AppDialog {
             Switch {
                 id: publicSwitch
                 objectName: "publicSwitch"
+                focusPolicy: Qt.TabFocus
                 Accessible.name: L10n.publicLabel
                 Keys.onReturnPressed: toggle()
                 Keys.onEnterPressed: toggle()

@@ -136,6 +136,7 @@ Rectangle {
     RoundButton {
         id: addButton
         objectName: "libraryAddButton"
+        focusPolicy: Qt.TabFocus
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 24

@@ -26,7 +26,7 @@ T.ItemDelegate {
     topPadding: 8
     bottomPadding: 8
     hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
     Accessible.name: title
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

@@ -9,6 +9,8 @@ import Orvo
 // itself off.
 T.AbstractButton {
     id: chip
+    // Tab gives focus, a click does not: the global keys stay with the window.
+    focusPolicy: Qt.TabFocus
 
     property bool selected: false
 

@@ -83,7 +83,7 @@ Rectangle {
             anchors.verticalCenter: parent?.verticalCenter
             text: modelData.label
             selected: viewModel.filter === modelData.kind
-            focusPolicy: Qt.ClickFocus
+            focusPolicy: Qt.NoFocus
             onClicked: {
                 chips.currentIndex = index;
                 viewModel.setFilter(modelData.kind);

@@ -10,6 +10,8 @@ import Orvo
 // it never marks itself.
 T.AbstractButton {
     id: row
+    // Tab gives focus, a click does not: the global keys stay with the window.
+    focusPolicy: Qt.TabFocus
 
     property string description
     property bool showDivider: false

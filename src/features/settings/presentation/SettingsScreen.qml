@@ -144,7 +144,7 @@ Rectangle {
                             description: subtitle
                             checked: selected
                             showDivider: index > 0
-                            focusPolicy: index === qualities.tabStop ? Qt.StrongFocus : Qt.ClickFocus
+                            focusPolicy: index === qualities.tabStop ? Qt.TabFocus : Qt.NoFocus
                             onClicked: viewModel.setAudioQuality(value)
                             Keys.onUpPressed: qualities.move(index, -1)
                             Keys.onDownPressed: qualities.move(index, 1)

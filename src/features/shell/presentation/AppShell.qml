@@ -11,16 +11,44 @@ Rectangle {
 
     // What floating content (snack bars) stays above.
     readonly property real overlayInset: bottomArea.height
+    // The now playing screen opened before its cover had a size.
+    property bool coverFlightPending: false
 
     color: Theme.background
 
     function openNowPlaying() {
         nowPlaying.opened = true;
         nowPlaying.forceActiveFocus();
+        // Once the screen has laid out its cover: a screen never shown before
+        // lays it out only after it turns visible.
+        if (nowPlaying.cover.width > 0)
+            Qt.callLater(shell.flyCover, true);
+        else
+            shell.coverFlightPending = true;
     }
     function closeNowPlaying() {
+        coverFlightPending = false;
+        if (nowPlaying.opened)
+            shell.flyCover(false);
         nowPlaying.opened = false;
         shellNavigator.forceActiveFocus();
+    }
+    // The mini player's cover grows into the now playing cover, and back.
+    // The screen fills the shell, so its own coordinates are the shell's once
+    // its opening zoom is over.
+    function flyCover(opening) {
+        const small = miniPlayer.cover;
+        const large = nowPlaying.cover;
+        if (!small.visible || large.width <= 0)
+            return;
+        const smallAt = small.mapToItem(shell, 0, 0);
+        const largeAt = large.mapToItem(nowPlaying, 0, 0);
+        const smallRect = Qt.rect(smallAt.x, smallAt.y, small.width, small.height);
+        const largeRect = Qt.rect(largeAt.x, largeAt.y, large.width, large.height);
+        if (opening)
+            coverFlight.fly(large.imageUrl, smallRect, small.radius, largeRect, large.radius);
+        else
+            coverFlight.fly(large.imageUrl, largeRect, large.radius, smallRect, small.radius);
     }
 
     // Global keys that no focused control took.
@@ -118,6 +146,7 @@ Rectangle {
 
         anchors.fill: parent
         z: 10
+        coverInFlight: coverFlight.visible
         visible: opacity > 0
         opacity: opened ? 1 : 0
         scale: opened ? 1 : 0.92
@@ -126,5 +155,18 @@ Rectangle {
 
         Behavior on opacity { NumberAnimation { duration: 500; easing.type: Easing.InOutCubic } }
         Behavior on scale { NumberAnimation { duration: 500; easing.type: Easing.OutCubic } }
+    }
+
+    CoverFlight {
+        id: coverFlight
+        z: 11
+    }
+    Connections {
+        target: shell.coverFlightPending ? nowPlaying.cover : null
+        function onWidthChanged() {
+            shell.coverFlightPending = false;
+            // After the layout pass has placed it too.
+            Qt.callLater(shell.flyCover, true);
+        }
     }
 }

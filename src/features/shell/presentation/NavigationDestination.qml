@@ -7,6 +7,8 @@ import Orvo
 // violet on a violet pill when selected, and its label in labelSmall.
 T.AbstractButton {
     id: destination
+    // Tab gives focus, a click does not: the global keys stay with the window.
+    focusPolicy: Qt.TabFocus
 
     property string label
     property string iconName
