@@ -254,6 +254,56 @@ TEST_F(SearchScreenTest, ClearButtonEmptiesTheFieldAndTheNextKeyStartsAfresh)
     EXPECT_EQ(lastQuery(), "c");
 }
 
+TEST_F(SearchScreenTest, SearchTabAndCtrlFOnSearchKeepTheQueryFilterAndResults)
+{
+    UiHarness ui(screens.options);
+    search(ui, "a");
+    ui.click("filterChip_album");
+    ASSERT_TRUE(waitUntil([&] { return delay.holding(); }));
+    delay.release();
+    ASSERT_TRUE(ui.waitForText("a album"));
+    const int requests = rig.server.count("GET", "/api/search");
+
+    ui.click("navigationDestination1");
+    ui.find("searchResults")->forceActiveFocus();
+    QTest::keyClick(ui.window, Qt::Key_F, Qt::ControlModifier);
+    ui.settle();
+
+    QQuickItem *field = ui.find("searchField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("text").toString(), "a");
+    EXPECT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+    EXPECT_TRUE(ui.find("filterChip_album")->property("selected").toBool());
+    EXPECT_TRUE(ui.showsText("a album"));
+    EXPECT_FALSE(shown(ui, "searchSpinner"));
+    EXPECT_FALSE(delay.holding());
+    EXPECT_EQ(rig.server.count("GET", "/api/search"), requests);
+}
+
+TEST_F(SearchScreenTest, RefreshKeepsTheListOnlyForTheSameQuery)
+{
+    UiHarness ui(screens.options);
+    search(ui, "a");
+    ASSERT_TRUE(ui.waitForText("a song"));
+
+    ui.find("searchResults")->forceActiveFocus();
+    QTest::keyClick(ui.window, Qt::Key_F5);
+    ASSERT_TRUE(waitUntil([&] { return delay.holding(); }));
+    // Refreshing the same query keeps the list.
+    EXPECT_TRUE(shown(ui, "searchResults"));
+    EXPECT_FALSE(shown(ui, "searchSpinner"));
+
+    // Typing during the refresh: the old hits go, the spinner shows.
+    ui.setText("searchField", "ab");
+    EXPECT_NE(ui.waitFor("searchSpinner"), nullptr);
+    EXPECT_FALSE(shown(ui, "searchResults"));
+    ASSERT_TRUE(waitUntil([&] { return delay.requested.size() == 3; }));
+    delay.release();
+    EXPECT_TRUE(ui.waitForText("ab song"));
+    EXPECT_EQ(lastQuery(), "ab");
+    EXPECT_FALSE(shown(ui, "refreshIndicator"));
+}
+
 TEST_F(SearchScreenTest, AlbumRowOpensItsPageAndItsOptionsOpenTheArtist)
 {
     UiHarness ui(screens.options);
