@@ -118,6 +118,8 @@ Rectangle {
                         AppOutlinedButton {
                             objectName: "trackQueueButton"
                             Layout.fillWidth: true
+                            // As tall as PLAY beside it.
+                            Layout.fillHeight: true
                             Layout.preferredWidth: 1
                             text: ""
                             radius: 100
