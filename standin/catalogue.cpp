@@ -95,6 +95,7 @@ Catalogue::Catalogue()
     for (size_t a = 0; a < kArtists.size(); ++a) {
         CatalogueArtist artist;
         artist.id = 4101 + static_cast<int>(a);
+        artist.deezerId = 9201 + static_cast<int>(a);
         artist.name = kArtists[a].first;
         artist.genre = kArtists[a].second;
         artist.pictureAsString = a % 2 == 1;
@@ -181,6 +182,15 @@ const CatalogueArtist *Catalogue::artistById(const std::string &id) const
     const auto number = parseNumber(id);
     for (const auto &artist : artists_)
         if (number && artist.id == *number)
+            return &artist;
+    return nullptr;
+}
+
+const CatalogueArtist *Catalogue::artistByDeezerId(const std::string &id) const
+{
+    const auto number = parseNumber(id);
+    for (const auto &artist : artists_)
+        if (number && artist.deezerId == *number)
             return &artist;
     return nullptr;
 }

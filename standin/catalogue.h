@@ -9,7 +9,11 @@ namespace orvo::standin {
 enum class LyricsKind { synced, plainOnly, instrumental, none };
 
 struct CatalogueArtist {
+    // The Qobuz artist number.
     int id = 0;
+    // Deezer numbers its artists on its own, as the real services do, so an
+    // artist number sent to the wrong relay finds nothing (or someone else).
+    int deezerId = 0;
     std::string name;
     std::string genre;
     // Some Qobuz artist answers carry their picture as a URL string, others as
@@ -55,8 +59,9 @@ struct CataloguePlaylist {
     std::vector<int> trackIndexes;
 };
 
-// The built-in demo catalogue. Ids are plain numbers shared by both sources,
-// so an id without prefix resolves through either relay.
+// The built-in demo catalogue. Track, album and playlist ids are plain
+// numbers shared by both sources, so such an id without prefix resolves
+// through either relay; artists have a number per source.
 class Catalogue {
 public:
     Catalogue();
@@ -72,6 +77,7 @@ public:
     const CatalogueTrack *trackById(const std::string &id) const;
     const CatalogueAlbum *albumById(const std::string &id) const;
     const CatalogueArtist *artistById(const std::string &id) const;
+    const CatalogueArtist *artistByDeezerId(const std::string &id) const;
     const CataloguePlaylist *playlistById(const std::string &source, const std::string &id) const;
     const CatalogueTrack *trackByIsrc(const std::string &isrc) const;
     // A stream id: "qobuz_N", "deezer_N", a bare "N" or "spotify_<ISRC>".

@@ -27,7 +27,7 @@ json albumSummary(const CatalogueAlbum &album, const std::string &origin)
 
 json artistSummary(const CatalogueArtist &artist)
 {
-    return {{"id", artist.id}, {"name", artist.name}, {"type", "artist"}};
+    return {{"id", artist.deezerId}, {"name", artist.name}, {"type", "artist"}};
 }
 
 } // namespace
@@ -80,7 +80,7 @@ json album(const Catalogue &catalogue, const CatalogueAlbum &album, const std::s
 
 json artist(const CatalogueArtist &artist, const std::string &origin)
 {
-    json out = {{"id", artist.id},
+    json out = {{"id", artist.deezerId},
                 {"name", artist.name},
                 {"nb_album", artist.albumIndexes.size()},
                 {"nb_fan", 1200 + artist.id % 100 * 37},

@@ -30,6 +30,20 @@ QCoro::Task<> TrackCacheDao::upsertTracks(QList<CachedTracksCompanion> tracks)
     co_await db_.connection().batch(std::move(statements));
 }
 
+QCoro::Task<> TrackCacheDao::upsertAlbumTracks(QList<CachedTracksCompanion> tracks)
+{
+    const std::string table = sql::quoted(tables::cachedTracks.name);
+    const std::string moveToEnd = "UPDATE " + table + " SET rowid = (SELECT max(rowid) + 1 FROM " +
+                                  table + ") WHERE " + byId;
+    std::vector<SqlStatement> statements;
+    statements.reserve(std::size_t(tracks.size()) * 2);
+    for (const auto &track : tracks) {
+        statements.push_back(SqlStatement::insertOrUpdate(tables::cachedTracks, track.toColumns()));
+        statements.push_back(SqlStatement{moveToEnd, {track.id.value()}});
+    }
+    co_await db_.connection().batch(std::move(statements));
+}
+
 QCoro::Task<int> TrackCacheDao::updateTrack(QString id, CachedTracksCompanion track)
 {
     auto statement = SqlStatement::update(tables::cachedTracks, track.toColumns(), byId, {id});
@@ -38,7 +52,8 @@ QCoro::Task<int> TrackCacheDao::updateTrack(QString id, CachedTracksCompanion tr
 
 QCoro::Task<QList<CachedTrack>> TrackCacheDao::getTracksByAlbum(QString albumId)
 {
-    auto statement = SqlStatement::select(tables::cachedTracks, R"("album_id" = ?)", {albumId});
+    auto statement =
+        SqlStatement::select(tables::cachedTracks, R"("album_id" = ?)", {albumId}, "rowid");
     co_return co_await db_.connection().select<CachedTrack>(std::move(statement));
 }
 

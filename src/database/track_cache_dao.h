@@ -33,6 +33,12 @@ public:
     // Sets the present columns of a cached track; never inserts. Gives the
     // number of rows changed (0 or 1).
     QCoro::Task<int> updateTrack(QString id, CachedTracksCompanion track);
+    // An album's tracks as its relay listed them, in one transaction: each
+    // upserted, then moved to the end of the storage order, so that the
+    // album reads back in album order even when a search cached some of its
+    // tracks earlier.
+    QCoro::Task<> upsertAlbumTracks(QList<CachedTracksCompanion> tracks);
+    // In storage order.
     QCoro::Task<QList<CachedTrack>> getTracksByAlbum(QString albumId);
 
     QCoro::Task<> upsertAlbum(CachedAlbumsCompanion album);

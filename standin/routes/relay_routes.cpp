@@ -109,7 +109,7 @@ void registerRelayRoutes(httplib::Server &server, ServerContext &context)
                            throw deezerNotFound();
                        body = deezer::album(catalogue, *album, origin, true);
                    } else if (kind == "artist") {
-                       const auto *artist = catalogue.artistById(id);
+                       const auto *artist = catalogue.artistByDeezerId(id);
                        if (!artist)
                            throw deezerNotFound();
                        body = deezer::artist(*artist, origin);

@@ -192,8 +192,20 @@ TEST_F(StandinTest, EndpointsAnswerInTheShapesTheClientReads)
              EXPECT_TRUE(d["tracks"]["data"][0]["album"]["id"].is_number_integer());
              EXPECT_TRUE(isString(d, "release_date"));
          }},
-        {"deezer artist", "GET", "/api/deezer/api/artist/4103", "", 200,
-         [](const json &d) { EXPECT_TRUE(isString(d, "picture_xl")); }},
+        {"deezer artist", "GET", "/api/deezer/api/artist/9203", "", 200,
+         [](const json &d) {
+             EXPECT_TRUE(isString(d, "picture_xl"));
+             EXPECT_EQ(d["name"], "Kestrel Avenue");
+         }},
+        // Deezer numbers artists apart from Qobuz: a Qobuz number sent to the
+        // Deezer relay (or back) must not find the artist.
+        {"deezer album names its deezer artist", "GET", "/api/deezer/api/album/30202", "", 200,
+         [](const json &d) {
+             EXPECT_EQ(d["artist"]["id"], 9202);
+             EXPECT_EQ(d["tracks"]["data"][0]["artist"]["id"], 9202);
+         }},
+        {"qobuz artist number on the deezer relay", "GET", "/api/deezer/api/artist/4103", "", 404,
+         [](const json &) {}},
         {"deezer playlist", "GET", "/api/deezer/api/playlist/908622001", "", 200,
          [](const json &d) {
              EXPECT_TRUE(isString(d, "title"));

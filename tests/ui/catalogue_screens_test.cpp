@@ -56,20 +56,9 @@ Track track(const QString &id, const QString &title)
     return t;
 }
 
-QCoro::Task<std::optional<Album>> giveAlbum(std::optional<Album> album)
-{
-    co_return album;
-}
-QCoro::Task<std::optional<Artist>> giveArtist(std::optional<Artist> artist)
-{
-    co_return artist;
-}
-QCoro::Task<std::optional<Track>> giveTrack(std::optional<Track> track)
-{
-    co_return track;
-}
-
 // Catalogue lookups from tables; the harness plays through the fake engine.
+// An id starting with "loading" never answers, one starting with "failing"
+// fails.
 struct CatalogueScreens {
     explicit CatalogueScreens(QString location)
     {
@@ -77,30 +66,29 @@ struct CatalogueScreens {
         options.signedIn = true;
         options.overrides = {
             graph::overrideWith(albumDetailProvider,
-                                [this](graph::Ref, QString id) {
-                                    return giveAlbum(albums.contains(id)
-                                                         ? std::optional(albums.value(id))
-                                                         : std::nullopt);
-                                }),
+                                [this](graph::Ref, QString id) { return answer(albums, id); }),
             graph::overrideWith(artistDetailProvider,
-                                [this](graph::Ref, QString id) {
-                                    return giveArtist(artists.contains(id)
-                                                          ? std::optional(artists.value(id))
-                                                          : std::nullopt);
-                                }),
+                                [this](graph::Ref, QString id) { return answer(artists, id); }),
             graph::overrideWith(trackDetailProvider,
-                                [this](graph::Ref, QString id) {
-                                    return giveTrack(tracks.contains(id)
-                                                         ? std::optional(tracks.value(id))
-                                                         : std::nullopt);
-                                }),
+                                [this](graph::Ref, QString id) { return answer(tracks, id); }),
         };
+    }
+
+    template <typename T>
+    QCoro::Task<std::optional<T>> answer(QHash<QString, T> table, QString id)
+    {
+        if (id.startsWith(QLatin1String("loading")))
+            co_await never;
+        if (id.startsWith(QLatin1String("failing")))
+            throw std::runtime_error("lookup failed");
+        co_return table.contains(id) ? std::optional(table.value(id)) : std::nullopt;
     }
 
     QHash<QString, Album> albums;
     QHash<QString, Artist> artists;
     QHash<QString, Track> tracks;
     UiOptions options;
+    AsyncEvent never;
 };
 
 std::shared_ptr<OrvoAudioHandler> handlerOf(UiHarness &ui)
@@ -254,6 +242,56 @@ TEST_F(SearchScreenTest, ClearButtonEmptiesTheFieldAndTheNextKeyStartsAfresh)
     EXPECT_EQ(lastQuery(), "c");
 }
 
+TEST_F(SearchScreenTest, SearchTabAndCtrlFOnSearchKeepTheQueryFilterAndResults)
+{
+    UiHarness ui(screens.options);
+    search(ui, "a");
+    ui.click("filterChip_album");
+    ASSERT_TRUE(waitUntil([&] { return delay.holding(); }));
+    delay.release();
+    ASSERT_TRUE(ui.waitForText("a album"));
+    const int requests = rig.server.count("GET", "/api/search");
+
+    ui.click("navigationDestination1");
+    ui.find("searchResults")->forceActiveFocus();
+    QTest::keyClick(ui.window, Qt::Key_F, Qt::ControlModifier);
+    ui.settle();
+
+    QQuickItem *field = ui.find("searchField");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("text").toString(), "a");
+    EXPECT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+    EXPECT_TRUE(ui.find("filterChip_album")->property("selected").toBool());
+    EXPECT_TRUE(ui.showsText("a album"));
+    EXPECT_FALSE(shown(ui, "searchSpinner"));
+    EXPECT_FALSE(delay.holding());
+    EXPECT_EQ(rig.server.count("GET", "/api/search"), requests);
+}
+
+TEST_F(SearchScreenTest, RefreshKeepsTheListOnlyForTheSameQuery)
+{
+    UiHarness ui(screens.options);
+    search(ui, "a");
+    ASSERT_TRUE(ui.waitForText("a song"));
+
+    ui.find("searchResults")->forceActiveFocus();
+    QTest::keyClick(ui.window, Qt::Key_F5);
+    ASSERT_TRUE(waitUntil([&] { return delay.holding(); }));
+    // Refreshing the same query keeps the list.
+    EXPECT_TRUE(shown(ui, "searchResults"));
+    EXPECT_FALSE(shown(ui, "searchSpinner"));
+
+    // Typing during the refresh: the old hits go, the spinner shows.
+    ui.setText("searchField", "ab");
+    EXPECT_NE(ui.waitFor("searchSpinner"), nullptr);
+    EXPECT_FALSE(shown(ui, "searchResults"));
+    ASSERT_TRUE(waitUntil([&] { return delay.requested.size() == 3; }));
+    delay.release();
+    EXPECT_TRUE(ui.waitForText("ab song"));
+    EXPECT_EQ(lastQuery(), "ab");
+    EXPECT_FALSE(shown(ui, "refreshIndicator"));
+}
+
 TEST_F(SearchScreenTest, AlbumRowOpensItsPageAndItsOptionsOpenTheArtist)
 {
     UiHarness ui(screens.options);
@@ -344,6 +382,44 @@ TEST(AlbumScreen, YearLineAndMissingAlbum)
     EXPECT_TRUE(ui.waitForText("Album not found"));
 }
 
+TEST(CataloguePages, BackAndEscapeLeaveInEveryState)
+{
+    CatalogueScreens screens(QStringLiteral("/settings"));
+    screens.albums.insert("x", album("x", QString(), 2));
+    Artist artist;
+    artist.id = QStringLiteral("ar");
+    artist.name = QStringLiteral("The Band");
+    screens.artists.insert(artist.id, artist);
+    UiHarness ui(screens.options);
+    ASSERT_TRUE(ui.waitForLocation("/settings"));
+
+    const struct {
+        const char *location;
+        const char *shows;
+    } pages[] = {
+        {"/album/loading", "pageSpinner"},   {"/album/failing", "Error: lookup failed"},
+        {"/album/missing", "Album not found"}, {"/album/x", "Song 1"},
+        {"/artist/loading", "pageSpinner"},  {"/artist/failing", "Error: lookup failed"},
+        {"/artist/missing", "Artist not found"}, {"/artist/ar", "Discography"},
+    };
+    for (const auto &page : pages) {
+        for (const bool escape : {false, true}) {
+            SCOPED_TRACE(std::string(page.location) + (escape ? " escape" : " back"));
+            ui.container().read(appRouterProvider)->push(QString::fromLatin1(page.location));
+            const QString shows = QString::fromUtf8(page.shows);
+            ASSERT_TRUE(shows.startsWith("page") ? ui.waitFor(shows) != nullptr
+                                                 : ui.waitForText(shows));
+            ui.settle();
+            if (escape)
+                QTest::keyClick(ui.window, Qt::Key_Escape);
+            else
+                ui.click("pageBack");
+            EXPECT_TRUE(ui.waitForLocation("/settings"));
+            ui.settle();
+        }
+    }
+}
+
 TEST(ArtistScreen, SevenGenresShowFiveChipsAndNoPictureShowsThePlaceholder)
 {
     CatalogueScreens screens(QStringLiteral("/artist/ar"));
@@ -409,6 +485,68 @@ TEST(TrackScreen, QueueButtonSaysAddedOnceTheTrackIsQueued)
     QTest::qWait(50);
     ui.settle();
     EXPECT_EQ(ui.location(), "/track/t1");
+}
+
+// The visible text item inside `item` that shows `text`.
+QQuickItem *textIn(QQuickItem *item, const QString &text)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (child->isVisible() && child->inherits("QQuickText") &&
+            child->property("text").toString() == text)
+            return child;
+        if (QQuickItem *found = textIn(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+TEST(CataloguePages, PillButtonsIconsAndTheArtistInTheHeadlineStyle)
+{
+    CatalogueScreens screens(QStringLiteral("/track/t1"));
+    Track t = track(QStringLiteral("t1"), QStringLiteral("Lonely"));
+    screens.tracks.insert("t1", t);
+    screens.albums.insert("x", album("x", QString(), 1));
+    UiHarness ui(screens.options);
+    ASSERT_TRUE(ui.waitForText("Lonely"));
+
+    QQuickItem *play = ui.find("trackPlayButton");
+    QQuickItem *queue = ui.find("trackQueueButton");
+    ASSERT_TRUE(play && queue);
+    const auto background = [](QQuickItem *button) {
+        return button->property("background").value<QQuickItem *>();
+    };
+    EXPECT_EQ(background(play)->property("radius").toReal(), 100);
+    EXPECT_EQ(background(queue)->property("radius").toReal(), 100);
+    EXPECT_EQ(background(queue)->property("border").value<QObject *>()->property("color"),
+              QColor(0x3A, 0x3A, 0x4F));
+    QQuickItem *playLabel = textIn(play, "PLAY");
+    ASSERT_NE(playLabel, nullptr);
+    const QFont playFont = playLabel->property("font").value<QFont>();
+    EXPECT_EQ(playFont.weight(), QFont::Bold);
+    EXPECT_DOUBLE_EQ(playFont.letterSpacing(), 1.5);
+    EXPECT_EQ(playLabel->property("color"), QColor(Qt::white));
+    QQuickItem *artist = textIn(ui.find("trackArtistLink"), t.artistName);
+    ASSERT_NE(artist, nullptr);
+    EXPECT_EQ(artist->property("font").value<QFont>().pixelSize(), 28);
+
+    ui.container().read(appRouterProvider)->go("/album/x");
+    ASSERT_TRUE(ui.waitForText("Song 0"));
+    const struct {
+        const char *button;
+        const char *icon;
+    } icons[] = {{"albumPlayButton", "play_arrow"}, {"albumShuffleButton", "shuffle"}};
+    for (const auto &c : icons) {
+        bool shown = false;
+        std::function<void(QQuickItem *)> look = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems()) {
+                shown = shown || (child->isVisible() &&
+                                  child->property("name").toString() == QLatin1String(c.icon));
+                look(child);
+            }
+        };
+        look(ui.find(c.button));
+        EXPECT_TRUE(shown) << c.button;
+    }
 }
 
 } // namespace

@@ -25,7 +25,8 @@ struct HomeBackend {
         server.route("GET", "/api/recommendations", ScriptedResponse::json(500, QJsonObject{}));
         server.route("GET", "/api/playlists",
                      ScriptedResponse::json(
-                         200, QJsonArray{QJsonObject{{"id", "p1"}, {"name", "Night Drive"}}}));
+                         200, QJsonArray{QJsonObject{
+                                  {"id", "p1"}, {"name", "Night Drive"}, {"is_public", true}}}));
         server.route(
             "GET", "/api/releases/latest",
             ScriptedResponse::json(
@@ -78,8 +79,49 @@ TEST(HomeScreen, ShowsTheRowsThatHaveTracks)
     QTest::keyClick(ui.window, Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !ui.showsText("Play Next"); }));
 
+    // Opening home after sign-in asks once for each row.
+    EXPECT_EQ(backend.server.count("GET", "/api/history"), 1);
+    EXPECT_EQ(backend.server.count("GET", "/api/recommendations"), 1);
+
     ui.click("homeSettingsButton");
     EXPECT_TRUE(ui.waitForLocation("/settings"));
+}
+
+// The playlists row shows the shared card: the globe of a public playlist,
+// and a tap that replaces the page instead of stacking one.
+TEST(HomeScreen, PlaylistCardsAreTheLibrarysCards)
+{
+    HomeBackend backend("0.0.1");
+    UiHarness ui(backend.options());
+    ASSERT_TRUE(ui.waitForText("Night Drive"));
+    // Once the failing recommendations row is gone, the row stays put.
+    ASSERT_TRUE(waitUntil([&] {
+        return backend.server.count("GET", "/api/recommendations") > 0 &&
+               !ui.showsText("Recommended for You");
+    }));
+    EXPECT_NE(ui.find("publicBadge"), nullptr);
+    // One frame first: the layouts move the row up only when they polish.
+    ui.window->grabWindow();
+    ui.click("playlistCard_0");
+    EXPECT_TRUE(ui.waitForLocation("/playlist/p1"));
+    EXPECT_FALSE(ui.container().read(appRouterProvider)->canPop());
+}
+
+TEST(HomeScreen, TrackOptionsStayInEnglishInFrench)
+{
+    HomeBackend backend("0.0.1");
+    UiOptions options = backend.options();
+    options.preferences.insert("app_locale", "fr");
+    UiHarness ui(options);
+    ASSERT_TRUE(ui.waitForText("Second Song"));
+    ui.settle();
+    QQuickItem *card = ui.waitFor("recentCard_0");
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(ui.window, Qt::RightButton, {}, card->mapToScene(QPointF(70, 70)).toPoint());
+    ASSERT_TRUE(ui.waitForText("Play Next"));
+    for (const char *text : {"Add to Playlist", "View Artist"})
+        EXPECT_TRUE(ui.showsText(text)) << text;
+    EXPECT_FALSE(ui.showsText("Lire ensuite"));
 }
 
 TEST(HomeScreen, OffersANewerReleaseOnceAndAnOlderOneNever)

@@ -1,5 +1,7 @@
 #include "core/platform/authenticode_win.h"
 
+#include "core/platform/certificate_subject.h"
+
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -15,9 +17,9 @@ namespace orvo {
 
 namespace {
 
-// The simple display name of the certificate that signed the file, from the
-// state WinVerifyTrust kept; empty when it cannot be read.
-std::wstring signerName(HANDLE stateData)
+// The full subject of the certificate that signed the file ("CN=..., O=...,
+// C=..."), from the state WinVerifyTrust kept; empty when it cannot be read.
+std::wstring signerSubject(HANDLE stateData)
 {
     CRYPT_PROVIDER_DATA *provider = WTHelperProvDataFromStateData(stateData);
     if (!provider)
@@ -26,14 +28,14 @@ std::wstring signerName(HANDLE stateData)
     if (!signer || signer->csCertChain == 0 || !signer->pasCertChain ||
         !signer->pasCertChain[0].pCert)
         return {};
-    PCCERT_CONTEXT certificate = signer->pasCertChain[0].pCert;
-    const DWORD length =
-        CertGetNameStringW(certificate, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, nullptr, 0);
+    PCERT_NAME_BLOB subject = &signer->pasCertChain[0].pCert->pCertInfo->Subject;
+    const DWORD format = CERT_X500_NAME_STR;
+    const DWORD length = CertNameToStrW(X509_ASN_ENCODING, subject, format, nullptr, 0);
     if (length <= 1)
         return {};
-    std::vector<wchar_t> name(length);
-    CertGetNameStringW(certificate, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0, nullptr, name.data(), length);
-    return std::wstring(name.data());
+    std::vector<wchar_t> text(length);
+    CertNameToStrW(X509_ASN_ENCODING, subject, format, text.data(), length);
+    return std::wstring(text.data());
 }
 
 std::wstring reasonFor(LONG status)
@@ -77,7 +79,7 @@ AuthenticodeVerdict verifyAuthenticode(const std::wstring &path, const std::wstr
     AuthenticodeVerdict verdict;
     if (status != ERROR_SUCCESS) {
         verdict.reason = reasonFor(status);
-    } else if (signerName(data.hWVTStateData) != publisher) {
+    } else if (!isPublisherSubject(signerSubject(data.hWVTStateData), publisher)) {
         // A valid signature of someone else is not ours.
         verdict.reason = L"Le fichier téléchargé n'est pas signé par l'éditeur d'Orvo : il a été "
                          L"supprimé.";

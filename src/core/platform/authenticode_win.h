@@ -13,7 +13,7 @@ struct AuthenticodeVerdict {
 
 // Checks with WinVerifyTrust that the file carries a valid Authenticode
 // signature whose chain Windows trusts, and that the signing certificate's
-// subject name is `publisher`. Blocking (revocation may be checked online):
+// full subject is `publisher` (isPublisherSubject). Blocking (revocation may be checked online):
 // call it off the UI thread.
 AuthenticodeVerdict verifyAuthenticode(const std::wstring &path, const std::wstring &publisher);
 

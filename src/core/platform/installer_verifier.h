@@ -20,7 +20,8 @@ public:
 
     virtual QCoro::Task<InstallerVerdict> verify(QString path) = 0;
 
-    // The code-signature check of Windows, expecting the given publisher;
+    // The code-signature check of Windows, expecting the given publisher's
+    // full certificate subject ("CN=..., O=...");
     // null on the platforms where the program never opens an installer.
     static std::shared_ptr<InstallerVerifier> createForPlatform(QString publisher);
 };

@@ -15,6 +15,8 @@ FocusScope {
     readonly property url shellUrl: "qrc:/qt/qml/Orvo/features/shell/presentation/AppShell.qml"
     // Height at the bottom that floating content (snack bars) stays above.
     readonly property real overlayInset: loader.item?.overlayInset ?? 0
+    // The route's screen (or the shell), once loaded.
+    readonly property Item screen: loader.item
 
     Loader {
         id: loader

@@ -130,6 +130,12 @@ bool AppRouter::shellOnTop() const
 void AppRouter::go(const QString &location)
 {
     Page page = resolve(location);
+    // The page already shown alone keeps its state (a search query, a
+    // scroll position) instead of being replaced by a blank copy.
+    const std::vector<Page> &shown = shellOnTop() ? shell_ : root_;
+    if (root_.size() == 1 && shown.size() == 1 && shown.front().route == page.route &&
+        shown.front().location == page.location)
+        return;
     if (page.route->navigator == RouteNavigator::shell) {
         const bool keepShell = root_.size() == 1 && shellOnTop();
         if (!keepShell)

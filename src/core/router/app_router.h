@@ -47,7 +47,8 @@ public:
     QVariantList shellPages() const;
     bool canPop() const;
 
-    // Replaces the pages with the one of `location`.
+    // Replaces the pages with the one of `location`; when that page is
+    // already the only one shown, keeps it as it is.
     Q_INVOKABLE void go(const QString &location);
     // Stacks the page of `location` on the navigator it belongs to.
     Q_INVOKABLE void push(const QString &location);

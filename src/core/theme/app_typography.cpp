@@ -38,9 +38,9 @@ TextStyle AppTypography::headlineLarge()
 {
     return style(32, 600, 0, 1.25, kText);
 }
-TextStyle AppTypography::headlineMedium()
+TextStyle AppTypography::headlineMedium(const QColor &color)
 {
-    return style(28, 600, 0, 1.29, kText);
+    return style(28, 600, 0, 1.29, kText, color);
 }
 TextStyle AppTypography::headlineSmall()
 {

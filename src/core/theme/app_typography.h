@@ -21,7 +21,7 @@ public:
     Q_INVOKABLE static orvo::TextStyle displayMedium();
     Q_INVOKABLE static orvo::TextStyle displaySmall();
     Q_INVOKABLE static orvo::TextStyle headlineLarge();
-    Q_INVOKABLE static orvo::TextStyle headlineMedium();
+    Q_INVOKABLE static orvo::TextStyle headlineMedium(const QColor &color = {});
     Q_INVOKABLE static orvo::TextStyle headlineSmall();
     Q_INVOKABLE static orvo::TextStyle titleLarge();
     Q_INVOKABLE static orvo::TextStyle titleMedium();

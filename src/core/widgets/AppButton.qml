@@ -3,8 +3,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Orvo
 
-// The filled button: violet, white text in labelLarge, radius 12. While
-// `busy` a 20 x 20 spinner stands in place of the text.
+// The filled button: violet, white text in labelLarge, radius 12 (100 for a
+// pill), an optional icon before the text. While `busy` a 20 x 20 spinner
+// stands in place of the text.
 T.Button {
     id: control
     // Tab gives focus, a click does not: the global keys stay with the window.
@@ -13,6 +14,11 @@ T.Button {
     property bool busy: false
     property color backgroundColor: Theme.primary
     property color foregroundColor: Theme.onPrimary
+    property real radius: 12
+    property string iconName
+    // Override the label style's weight and letter spacing when set.
+    property int fontWeight: -1
+    property real letterSpacing: -1
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
@@ -29,17 +35,32 @@ T.Button {
     Keys.onEnterPressed: clicked()
 
     contentItem: Item {
-        implicitWidth: label.implicitWidth
-        implicitHeight: Math.max(label.implicitHeight, 20)
+        implicitWidth: content.implicitWidth
+        implicitHeight: Math.max(content.implicitHeight, 20)
 
-        AppText {
-            id: label
+        Row {
+            id: content
             anchors.centerIn: parent
-            text: control.text
+            spacing: 8
             visible: !control.busy
-            wrapMode: Text.NoWrap
-            textStyle: AppTypography.labelLarge(control.enabled ? control.foregroundColor
-                                                                : Theme.textSecondary)
+
+            AppIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: control.iconName !== ""
+                name: control.iconName
+                size: 20
+                color: label.color
+            }
+            AppText {
+                id: label
+                anchors.verticalCenter: parent.verticalCenter
+                text: control.text
+                wrapMode: Text.NoWrap
+                textStyle: AppTypography.labelLarge(control.enabled ? control.foregroundColor
+                                                                    : Theme.textSecondary)
+                fontWeight: control.fontWeight
+                letterSpacing: control.letterSpacing
+            }
         }
         AppBusyIndicator {
             anchors.centerIn: parent
@@ -52,7 +73,7 @@ T.Button {
 
     background: Rectangle {
         implicitHeight: 48
-        radius: 12
+        radius: control.radius
         color: control.enabled ? control.backgroundColor : Qt.rgba(0.94, 0.94, 0.96, 0.12)
 
         Rectangle {
@@ -63,7 +84,7 @@ T.Button {
         }
         FocusRing {
             control: control
-            controlRadius: 12
+            controlRadius: control.radius
         }
     }
 }

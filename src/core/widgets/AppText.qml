@@ -3,13 +3,14 @@ import QtQuick
 import Orvo
 
 // Text in one style of the type scale (AppTypography): every line is
-// exactly the style's size × line height tall. `fontWeight` overrides the
-// style's weight when set (e.g. Font.Bold).
+// exactly the style's size × line height tall. `fontWeight` and
+// `letterSpacing` override the style's when set (e.g. Font.Bold, 1.5).
 Text {
     id: label
 
     property var textStyle: AppTypography.bodyMedium()
     property int fontWeight: -1
+    property real letterSpacing: -1
     // Qt puts a line's extra height below the glyphs; half of it goes above
     // instead, so that text sits in the middle of its line.
     readonly property real halfLeading: (lineHeight - metrics.height) / 2
@@ -18,6 +19,8 @@ Text {
         const f = textStyle.font;
         if (fontWeight >= 0)
             f.weight = fontWeight;
+        if (letterSpacing >= 0)
+            f.letterSpacing = letterSpacing;
         return f;
     }
     color: textStyle.color

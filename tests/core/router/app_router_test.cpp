@@ -1,6 +1,8 @@
 #include "core/router/app_router.h"
 #include "core/router/app_routes.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace orvo;
@@ -129,6 +131,25 @@ TEST(AppRouter, GoKeepsTheShellAndReplacesItsPages)
     router.go("/search");
     EXPECT_EQ(top(router.rootPages()).value("key").toInt(), shellKey);
     EXPECT_EQ(patterns(router.shellPages()), QStringList{"/search"});
+}
+
+TEST(AppRouter, GoToThePageShownAloneKeepsIt)
+{
+    AppRouter router(appRoutes(), "/search", true);
+    const int searchKey = top(router.shellPages()).value("key").toInt();
+    QSignalSpy changes(&router, &AppRouter::changed);
+    router.go("/search");
+    EXPECT_EQ(top(router.shellPages()).value("key").toInt(), searchKey);
+    EXPECT_EQ(changes.count(), 0);
+
+    // Another query, or the same page under another one, is a new page.
+    router.go("/search?q=x");
+    EXPECT_NE(top(router.shellPages()).value("key").toInt(), searchKey);
+    router.go("/search");
+    router.push("/album/1");
+    router.go("/search");
+    EXPECT_EQ(patterns(router.shellPages()), QStringList{"/search"});
+    EXPECT_EQ(changes.count(), 4);
 }
 
 TEST(AppRouter, PushIsGuardedToo)

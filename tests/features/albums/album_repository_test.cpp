@@ -122,7 +122,18 @@ TEST_F(AlbumRepositoryTest, ReachableGivesTheFetchedAlbumAndRefreshesTheCache)
     // What the record does not carry stays as stored.
     EXPECT_EQ(track->localFilePath, "/music/12.opus");
     EXPECT_EQ(track->isrc, "FRORV2500002");
-    EXPECT_EQ(runTask(rig_.cache().getTracksByAlbum("qobuz_1")).size(), 2);
+    // The cache had them the other way round; the offline copy now lists
+    // them in album order.
+    const auto stored = runTask(rig_.cache().getTracksByAlbum("qobuz_1"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0].id, "qobuz_11");
+    EXPECT_EQ(stored[1].id, "qobuz_12");
+    rig_.server.stop();
+    const auto offline = getAlbum("qobuz_1");
+    ASSERT_TRUE(offline);
+    ASSERT_EQ(offline->tracks.size(), 2);
+    EXPECT_EQ(offline->tracks[0].id, "qobuz_11");
+    EXPECT_EQ(offline->tracks[1].localFilePath, "/music/12.opus");
 }
 
 TEST_F(AlbumRepositoryTest, FailuresFallBackToTheCacheOrToAbsent)

@@ -82,7 +82,8 @@ TEST(AlbumFromDeezer, RealShapedAlbum)
 {
     const Album a = Album::fromDeezer(parse(kDeezerAlbum));
     EXPECT_EQ(a.id, "deezer_302127");
-    EXPECT_EQ(a.artistId, "4102");
+    // A bare artist number would open the Qobuz artist of that number.
+    EXPECT_EQ(a.artistId, "deezer_4102");
     EXPECT_EQ(a.coverUrl, "http://d/250.png");
     EXPECT_EQ(a.releaseDate, "2019-06-07");
     EXPECT_EQ(a.trackCount, 6);
@@ -93,6 +94,7 @@ TEST(AlbumFromDeezer, RealShapedAlbum)
         // finds the album's tracks.
         EXPECT_EQ(t.albumId, "deezer_302127");
         EXPECT_EQ(t.albumTitle, "Sur la jetée");
+        EXPECT_EQ(t.artistId, "deezer_4102");
     }
     EXPECT_EQ(a.tracks[0].coverUrl, "http://d/250.png");
     EXPECT_EQ(a.tracks[1].coverUrl, "http://d/own-500.png");

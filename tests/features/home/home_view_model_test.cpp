@@ -130,6 +130,19 @@ TEST_F(HomeRowsTest, RowsGoFromLoadingToDataOrError)
     EXPECT_TRUE(viewModel_.playlists().isEmpty());
 }
 
+// The first home after sign-in: the screen's own watch starts the fetches,
+// and opening does not start them a second time.
+TEST_F(HomeRowsTest, OpeningWhileTheRowsLoadFetchesOnce)
+{
+    viewModel_.open();
+    recent_.release(false);
+    recommended_.release(false);
+    playlists_.release(false);
+    ASSERT_TRUE(waitUntil([&] { return !statuses().contains("loading"); }));
+    EXPECT_EQ(recent_.builds(), 1);
+    EXPECT_EQ(recommended_.builds(), 1);
+}
+
 // Opening and pulling down fetch the history and the recommendations again
 // (showing the placeholders meanwhile); the playlists stay as they are.
 TEST_F(HomeRowsTest, OpeningAndRefreshingFetchTheTrackRowsAgain)

@@ -261,6 +261,14 @@ TEST_F(BackendTest, RecommendationsFollowTheRecentlyPlayedList)
     runTask(container.readFuture(recommendationsProvider));
     EXPECT_EQ(server.count("GET", "/api/history"), 2);
     EXPECT_EQ(server.count("GET", "/api/recommendations"), 2);
+
+    // The history changes again while a build waits for it: only the latest
+    // build asks for recommendations.
+    container.invalidate(recentlyPlayedProvider);
+    container.invalidate(recentlyPlayedProvider);
+    runTask(container.readFuture(recommendationsProvider));
+    EXPECT_EQ(server.count("GET", "/api/history"), 4);
+    EXPECT_EQ(server.count("GET", "/api/recommendations"), 3);
 }
 
 } // namespace

@@ -138,7 +138,7 @@ TEST(TrackFromDeezer, Mappings)
              [](const Track &t) { EXPECT_EQ(t.coverUrl, "B"); }},
             {"artist", R"({"id": 1, "artist": {"id": 27, "name": "Daft Punk"}, "duration": 212})",
              [](const Track &t) {
-                 EXPECT_EQ(t.artistId, "27");
+                 EXPECT_EQ(t.artistId, "deezer_27");
                  EXPECT_EQ(t.artistName, "Daft Punk");
                  EXPECT_EQ(t.durationMs, 212000);
              }},
@@ -146,6 +146,7 @@ TEST(TrackFromDeezer, Mappings)
              [](const Track &t) {
                  EXPECT_EQ(t.title, "T");
                  EXPECT_EQ(t.artistName, "Unknown Artist");
+                 EXPECT_EQ(t.artistId, "");
                  EXPECT_FALSE(t.albumId || t.coverUrl);
              }},
         },

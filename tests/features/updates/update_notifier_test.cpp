@@ -1,3 +1,4 @@
+#include "core/async/async_event.h"
 #include "core/async/run_task.h"
 #include "features/updates/domain/update_notifier.h"
 #include "support/log_capture.h"
@@ -30,7 +31,8 @@ ScriptedResponse dropped()
     return response;
 }
 
-// A signature check with a fixed verdict that records what it was shown.
+// A signature check with a fixed verdict that records what it was shown;
+// with `held`, it answers only once released.
 class FakeVerifier : public InstallerVerifier {
 public:
     explicit FakeVerifier(InstallerVerdict verdict) : verdict_(std::move(verdict)) {}
@@ -38,10 +40,14 @@ public:
     {
         checked.append(path);
         existedWhenChecked = QFileInfo::exists(path);
+        if (held)
+            co_await released;
         co_return verdict_;
     }
     QStringList checked;
     bool existedWhenChecked = false;
+    bool held = false;
+    AsyncEvent released;
 
 private:
     InstallerVerdict verdict_;
@@ -241,6 +247,7 @@ TEST_F(UpdateNotifierTest, InstallerIsOpenedOnlyWhenItsSignatureHolds)
         EXPECT_TRUE(opened_.isEmpty());
         EXPECT_TRUE(tempFiles().isEmpty()); // deleted
         EXPECT_EQ(notifier->state().error, "Non signé.");
+        EXPECT_FALSE(notifier->state().isDownloading);
     }
     {
         SCOPED_TRACE("signed, but the platform cannot open it");
@@ -265,6 +272,33 @@ TEST_F(UpdateNotifierTest, InstallerIsOpenedOnlyWhenItsSignatureHolds)
         EXPECT_EQ(notifier->state().error, std::nullopt);
         EXPECT_EQ(notifier->state().downloadProgress, 1.0);
     }
+}
+
+// A second press while the installer is being checked must neither
+// download again over the checked file nor end the attempt early.
+TEST_F(UpdateNotifierTest, BusyUntilTheCheckedFileIsOpened)
+{
+    server_.route("GET", "/api/releases/latest",
+                  ScriptedResponse::json(200, releaseJson("2.0.0", server_.baseUrl() + "/s.exe")));
+    server_.route("GET", "/s.exe",
+                  ScriptedResponse::text(200, QByteArray(4096, 'x'), "application/octet-stream"));
+    auto verifier = std::make_shared<FakeVerifier>(InstallerVerdict{true, {}});
+    verifier->held = true;
+    auto notifier = makeNotifier(server_.baseUrl(), verifier);
+    runTask(notifier->checkForUpdates());
+
+    QCoro::Task<> attempt = notifier->downloadAndInstallUpdate();
+    ASSERT_TRUE(waitUntil([&] { return verifier->checked.size() == 1; }));
+    EXPECT_TRUE(notifier->state().isDownloading);
+    EXPECT_EQ(notifier->state().downloadProgress, 1.0);
+    runTask(notifier->downloadAndInstallUpdate());
+    EXPECT_EQ(server_.count("GET", "/s.exe"), 1);
+
+    verifier->released.fire();
+    runTask(std::move(attempt));
+    EXPECT_EQ(opened_, verifier->checked);
+    EXPECT_FALSE(notifier->state().isDownloading);
+    EXPECT_EQ(notifier->state().error, std::nullopt);
 }
 
 TEST_F(UpdateNotifierTest, RetryAfterAFailedDownloadClearsTheError)

@@ -48,9 +48,11 @@ QCoro::Task<std::optional<Album>> AlbumRepository::getAlbum(QString id)
         QList<CachedTracksCompanion> rows;
         for (const Track &track : latest->tracks)
             rows.append(trackCacheRow(track));
-        // One transaction for all of them, not a commit per track.
+        // One transaction for all of them, not a commit per track; stored in
+        // album order for the offline copy.
         if (!rows.isEmpty())
-            startCacheWrite(db_, [rows](TrackCacheDao &dao) { return dao.upsertTracks(rows); });
+            startCacheWrite(db_,
+                            [rows](TrackCacheDao &dao) { return dao.upsertAlbumTracks(rows); });
     } catch (const std::exception &error) {
         qWarning().noquote() << "[AlbumRepository] getAlbum" << id << "failed:" << error.what();
     }

@@ -77,7 +77,7 @@ Album Album::fromDeezer(const QJsonObject &json)
     Album a;
     a.id = prefix + r.requiredText({"id"});
     a.title = r.string({"title"}).value_or(kUnknownAlbum);
-    a.artistId = artist ? artist->text({"id"}).value_or(QString()) : QString();
+    a.artistId = deezerArtistId(json);
     a.artistName = (artist ? artist->string({"name"}) : std::nullopt).value_or(kUnknownArtist);
     a.coverUrl = r.string({"cover_xl", "cover_big", "cover_medium"});
     a.releaseDate = r.string({"release_date"});

@@ -28,7 +28,7 @@ struct Album {
 
     // The id gets "qobuz_"; tracks come from "tracks" "items".
     static Album fromQobuz(const QJsonObject &json);
-    // The id gets "deezer_"; tracks come from "tracks" "data".
+    // The album and artist ids get "deezer_"; tracks come from "tracks" "data".
     static Album fromDeezer(const QJsonObject &json);
 
     QJsonObject toJson() const;

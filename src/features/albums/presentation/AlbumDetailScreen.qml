@@ -13,6 +13,9 @@ Rectangle {
 
     color: Theme.background
 
+    // In every state, not only once the album shows.
+    Keys.onEscapePressed: Router.pop("/home")
+
     AlbumDetailViewModel {
         id: viewModel
         albumId: screen.routeId
@@ -28,7 +31,6 @@ Rectangle {
     CollapsedBar {
         list: trackList
         title: viewModel.title
-        visible: viewModel.status === "ready"
     }
 
     PullToRefresh {
@@ -42,7 +44,7 @@ Rectangle {
         objectName: "albumTracks"
         anchors.fill: parent
         visible: viewModel.status === "ready"
-        focus: true
+        focus: visible
         model: viewModel.tracks
         reuseItems: true
         boundsBehavior: Flickable.DragOverBounds
@@ -116,6 +118,7 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         text: "Play"
+                        iconName: "play_arrow"
                         onClicked: viewModel.play()
                     }
                     AppOutlinedButton {
@@ -123,6 +126,7 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         text: "Shuffle"
+                        iconName: "shuffle"
                         onClicked: viewModel.shuffle()
                     }
                     DownloadButton {

@@ -13,6 +13,8 @@ Item {
     property string notFoundText
 
     visible: status !== "ready"
+    // Holds the page's keys (Escape goes back) while the item is not shown.
+    focus: visible
 
     AppBusyIndicator {
         objectName: "pageSpinner"

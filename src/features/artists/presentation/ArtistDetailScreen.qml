@@ -12,6 +12,9 @@ Rectangle {
 
     color: Theme.background
 
+    // In every state, not only once the artist shows.
+    Keys.onEscapePressed: Router.pop("/home")
+
     ArtistDetailViewModel {
         id: viewModel
         artistId: screen.routeId
@@ -32,7 +35,6 @@ Rectangle {
         list: page
         headerHeight: 250
         title: viewModel.name
-        visible: viewModel.status === "ready"
     }
 
     FocusScroller {
@@ -142,7 +144,7 @@ Rectangle {
                     reuseItems: true
                     keyNavigationEnabled: true
                     activeFocusOnTab: true
-                    focus: true
+                    focus: page.visible
                     boundsBehavior: Flickable.StopAtBounds
                     model: viewModel.albums
 

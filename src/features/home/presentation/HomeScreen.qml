@@ -34,7 +34,9 @@ Rectangle {
 
     Component {
         id: optionsSheet
-        TrackOptionsSheet {}
+        TrackOptionsSheet {
+            englishTexts: true
+        }
     }
 
     function showOptions(track) {
@@ -172,11 +174,19 @@ Rectangle {
                 status: viewModel.playlistsStatus
                 items: viewModel.playlists
                 card: Component {
-                    HomePlaylistCard {
+                    // A box 140 wide with 16 to its right.
+                    Item {
+                        id: cell
                         required property var modelData
                         required property int index
-                        objectName: "playlistCard_" + index
-                        playlist: modelData
+                        width: 140 + 16
+                        height: 200
+                        PlaylistCard {
+                            objectName: "playlistCard_" + cell.index
+                            width: 140
+                            height: cell.height
+                            playlist: cell.modelData
+                        }
                     }
                 }
             }

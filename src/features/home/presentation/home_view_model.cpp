@@ -93,15 +93,20 @@ void HomeViewModel::watchRows()
                 playlists_.append(QVariantMap{{"id", playlist.id},
                                               {"name", playlist.name},
                                               {"coverUrl", playlist.coverUrl.value_or(QString())},
-                                              {"trackCount", playlist.trackCount}});
+                                              {"trackCount", playlist.trackCount},
+                                              {"isPublic", playlist.isPublic}});
         emit playlistsChanged();
     });
 }
 
 void HomeViewModel::open()
 {
-    container().invalidate(recentlyPlayedProvider);
-    container().invalidate(homeRecommendationsProvider);
+    // A row still loading was just fetched for this screen (the first home
+    // after sign-in): fetching it again would send every request twice.
+    if (recentStatus_ != QLatin1String("loading"))
+        container().invalidate(recentlyPlayedProvider);
+    if (recommendedStatus_ != QLatin1String("loading"))
+        container().invalidate(homeRecommendationsProvider);
 }
 
 void HomeViewModel::refresh()

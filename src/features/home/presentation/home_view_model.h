@@ -30,7 +30,8 @@ class HomeViewModel : public graph::GraphViewModel {
     Q_PROPERTY(QString recommendedStatus READ recommendedStatus NOTIFY recommendedChanged)
     Q_PROPERTY(QVariantList recommendedTracks READ recommendedTracks NOTIFY recommendedChanged)
     Q_PROPERTY(QString playlistsStatus READ playlistsStatus NOTIFY playlistsChanged)
-    // Maps with "id", "name", "coverUrl" and "trackCount".
+    // Maps with "id", "name", "coverUrl", "trackCount" and "isPublic", as
+    // PlaylistCard takes them.
     Q_PROPERTY(QVariantList playlists READ playlists NOTIFY playlistsChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 
@@ -53,7 +54,8 @@ public:
     QVariantList playlists() const { return playlists_; }
     bool refreshing() const { return refreshTimer_.isActive(); }
 
-    // When the screen opens: fetch the history and the recommendations again.
+    // When the screen opens: fetch the history and the recommendations again,
+    // unless they are being fetched already.
     Q_INVOKABLE void open();
     // The pull-down gesture.
     Q_INVOKABLE void refresh();

@@ -12,6 +12,8 @@ AppBottomSheet {
     required property var track
     // Kept until a sheet opened from here is closed.
     property bool keepAlive: false
+    // The home cards' sheet keeps its texts in English in both languages.
+    property bool englishTexts: false
 
     objectName: "trackOptionsSheet"
     parent: T.Overlay.overlay
@@ -112,7 +114,7 @@ AppBottomSheet {
 
         OptionRow {
             objectName: "playNextOption"
-            text: L10n.playNext
+            text: sheet.englishTexts ? "Play Next" : L10n.playNext
             iconName: "queue_play_next"
             focus: true
             onClicked: {
@@ -122,7 +124,7 @@ AppBottomSheet {
         }
         OptionRow {
             objectName: "addToPlaylistOption"
-            text: L10n.addToPlaylist
+            text: sheet.englishTexts ? "Add to Playlist" : L10n.addToPlaylist
             iconName: "playlist_add"
             onClicked: {
                 sheet.keepAlive = true;
@@ -134,7 +136,7 @@ AppBottomSheet {
         }
         OptionRow {
             objectName: "viewArtistOption"
-            text: L10n.viewArtist
+            text: sheet.englishTexts ? "View Artist" : L10n.viewArtist
             iconName: "person"
             onClicked: {
                 sheet.close();
@@ -144,7 +146,7 @@ AppBottomSheet {
         OptionRow {
             objectName: "viewAlbumOption"
             visible: viewModel.hasAlbum
-            text: L10n.viewAlbum
+            text: sheet.englishTexts ? "View Album" : L10n.viewAlbum
             iconName: "album"
             onClicked: {
                 sheet.close();

@@ -14,6 +14,9 @@ const graph::Provider<std::shared_ptr<RecommendationRepository>> recommendationR
 const graph::FutureProvider<QList<Track>> recommendationsProvider(
     [](graph::Ref ref) -> QCoro::Task<QList<Track>> {
         co_await ref.watchFuture(recentlyPlayedProvider);
+        // The history changed while this build waited: a newer build asks.
+        if (!ref.mounted())
+            co_return {};
         const std::shared_ptr<RecommendationRepository> repository =
             ref.watch(recommendationRepositoryProvider);
         co_return co_await repository->getRecommendations();

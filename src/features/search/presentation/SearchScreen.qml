@@ -12,7 +12,11 @@ Rectangle {
     color: Theme.background
 
     // Opened from the navigation bar or a shortcut: ready to type.
-    Component.onCompleted: field.forceActiveFocus()
+    Component.onCompleted: focusField()
+
+    function focusField() {
+        field.forceActiveFocus();
+    }
 
     SearchViewModel {
         id: viewModel

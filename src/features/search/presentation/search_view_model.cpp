@@ -26,6 +26,7 @@ SearchViewModel::SearchViewModel(QObject *parent)
             return;
         query_ = query;
         emit queryChanged();
+        stopRefreshing();
         update();
     });
     watch(searchFilterProvider, [this](const std::optional<EntityType> &filter) {
@@ -33,6 +34,7 @@ SearchViewModel::SearchViewModel(QObject *parent)
             return;
         filter_ = filter;
         emit filterChanged();
+        stopRefreshing();
         update();
     });
     watch(searchResultsProvider, [this](const graph::AsyncValue<SearchResults> &state) {
@@ -72,6 +74,7 @@ void SearchViewModel::refresh()
 QCoro::Task<> SearchViewModel::_refresh()
 {
     const ShownPage page(this, container());
+    const int refresh = ++refreshes_;
     refreshing_ = true;
     emit refreshingChanged();
     auto &graph = container();
@@ -81,11 +84,22 @@ QCoro::Task<> SearchViewModel::_refresh()
     } catch (const std::exception &) {
         // The page shows the error itself.
     }
-    if (!page.stillShown())
+    // A new query or filter ended this refresh; a newer refresh owns the flag.
+    if (!page.stillShown() || !refreshing_ || refresh != refreshes_)
         co_return;
     refreshing_ = false;
     emit refreshingChanged();
     update();
+}
+
+void SearchViewModel::stopRefreshing()
+{
+    // Only a refresh of the same search keeps the old list shown: another
+    // query or filter shows the spinner, not stale hits one could play.
+    if (!refreshing_)
+        return;
+    refreshing_ = false;
+    emit refreshingChanged();
 }
 
 void SearchViewModel::update()

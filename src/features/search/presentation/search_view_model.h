@@ -40,7 +40,8 @@ public:
     Q_INVOKABLE void setFilter(const QString &kind);
     // Plays the track of a track row of `results`.
     Q_INVOKABLE void playTrack(int row);
-    // Searches again; the results stay shown meanwhile.
+    // Searches again; the results stay shown meanwhile, until the query or
+    // the filter changes.
     Q_INVOKABLE void refresh();
 
 signals:
@@ -51,6 +52,7 @@ signals:
 
 private:
     void update();
+    void stopRefreshing();
     QCoro::Task<> _refresh();
 
     QString query_;
@@ -58,6 +60,8 @@ private:
     graph::AsyncValue<SearchResults> state_ = graph::AsyncValue<SearchResults>::loading();
     QString status_ = QStringLiteral("discover");
     bool refreshing_ = false;
+    // Tells a refresh that resumes whether it is still the latest one.
+    int refreshes_ = 0;
     SearchResultsModel *results_;
 };
 

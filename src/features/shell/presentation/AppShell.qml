@@ -60,6 +60,10 @@ Rectangle {
         onSearchRequested: {
             shell.closeNowPlaying();
             Router.go("/search");
+            // A search page already shown stays as it is: ready to type again.
+            const screen = shellNavigator.currentItem?.screen;
+            if (screen?.focusField)
+                screen.focusField();
         }
     }
 

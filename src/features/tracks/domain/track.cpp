@@ -106,7 +106,7 @@ Track Track::fromDeezer(const QJsonObject &json)
     Track t;
     t.id = QStringLiteral("deezer_") + r.requiredText({"id"});
     t.title = r.string({"title"}).value_or(kUnknownTrack);
-    t.artistId = artist ? artist->text({"id"}).value_or(QString()) : QString();
+    t.artistId = deezerArtistId(json);
     t.artistName = (artist ? artist->string({"name"}) : std::nullopt).value_or(kUnknownArtist);
     t.albumId = album ? album->text({"id"}) : std::nullopt;
     t.albumTitle = album ? album->string({"title"}) : std::nullopt;
@@ -114,6 +114,13 @@ Track Track::fromDeezer(const QJsonObject &json)
     t.coverUrl = album ? album->string({"cover_xl", "cover_big", "cover_medium"}) : std::nullopt;
     t.isrc = r.string({"isrc"});
     return t;
+}
+
+QString deezerArtistId(const QJsonObject &record)
+{
+    const auto artist = JsonReader(record).object({"artist"});
+    const auto number = artist ? artist->text({"id"}) : std::nullopt;
+    return number && !number->isEmpty() ? QStringLiteral("deezer_") + *number : QString();
 }
 
 Track Track::fromCachedTrack(const QJsonObject &row)

@@ -32,7 +32,8 @@ struct Track {
     // an id throws JsonTypeError: a bare prefix would make every such record
     // the same cached track.
     static Track fromQobuz(const QJsonObject &json);
-    // The track id gets the "deezer_" prefix; artist and album ids do not.
+    // The track and artist ids get the "deezer_" prefix (a bare artist
+    // number would be looked up on the Qobuz relay); the album id does not.
     // A record without an id throws JsonTypeError, as for Qobuz.
     static Track fromDeezer(const QJsonObject &json);
     // The key-value form of a cached-tracks row (camel-case keys; snake case
@@ -47,5 +48,9 @@ struct Track {
 };
 
 size_t qHash(const Track &track, size_t seed = 0) noexcept;
+
+// The artist id of a Deezer track or album record: "deezer_" + the number of
+// its "artist" object, empty when there is none.
+QString deezerArtistId(const QJsonObject &record);
 
 } // namespace orvo

@@ -13,6 +13,8 @@ Rectangle {
 
     color: Theme.background
 
+    Keys.onEscapePressed: Router.pop("/home")
+
     TrackDetailViewModel {
         id: viewModel
         trackId: screen.routeId
@@ -80,7 +82,7 @@ Rectangle {
                         objectName: "trackArtistLink"
                         Layout.topMargin: 8
                         leftPadding: 0
-                        foregroundColor: Theme.lightViolet
+                        textStyle: AppTypography.headlineMedium(Theme.lightViolet)
                         text: viewModel.artistName
                         onClicked: viewModel.openArtist()
                     }
@@ -107,14 +109,21 @@ Rectangle {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 2
                             text: "PLAY"
-                            focus: true
+                            radius: 100
+                            fontWeight: Font.Bold
+                            letterSpacing: 1.5
+                            focus: page.visible
                             onClicked: viewModel.play()
                         }
                         AppOutlinedButton {
                             objectName: "trackQueueButton"
                             Layout.fillWidth: true
+                            // As tall as PLAY beside it.
+                            Layout.fillHeight: true
                             Layout.preferredWidth: 1
                             text: ""
+                            radius: 100
+                            borderColor: "#3A3A4F"
                             enabled: !viewModel.queueing
                             Accessible.name: "Add to queue"
                             onClicked: viewModel.addToQueue()

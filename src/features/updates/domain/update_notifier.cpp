@@ -66,9 +66,10 @@ UpdateEnvironment UpdateEnvironment::forPlatform(std::function<QString()> baseUr
     environment.baseUrl = std::move(baseUrl);
     environment.runningVersion = QStringLiteral(ORVO_VERSION);
     environment.temporaryDirectory = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    // The name on the publisher's code-signing certificate, a deployment value.
-    environment.verifier = InstallerVerifier::createForPlatform(
-        AppConfig::value(QStringLiteral("UPDATE_PUBLISHER"), QStringLiteral("Orvo")));
+    // The full subject of the publisher's code-signing certificate, a
+    // deployment value.
+    environment.verifier = InstallerVerifier::createForPlatform(AppConfig::value(
+        QStringLiteral("UPDATE_PUBLISHER"), QStringLiteral("CN=Orvo, O=Orvo")));
     environment.openFile = [](const QString &path) -> std::optional<QString> {
         if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
             return std::nullopt;
@@ -226,11 +227,13 @@ QCoro::Task<> UpdateNotifier::downloadAndInstallUpdate()
     }
     if (!*alive)
         co_return;
-    change({.isDownloading = false, .downloadProgress = 1.0});
+    // Busy until the file is opened or refused: another attempt now would
+    // write over the file being checked, and open what was not checked.
+    change({.downloadProgress = 1.0});
 
     if (!environment_.verifier) {
         // This platform does not run the installer: say where it is.
-        change({.savedFile = QDir::toNativeSeparators(path)});
+        change({.isDownloading = false, .savedFile = QDir::toNativeSeparators(path)});
         co_return;
     }
     InstallerVerdict verdict;
@@ -244,11 +247,13 @@ QCoro::Task<> UpdateNotifier::downloadAndInstallUpdate()
         co_return;
     if (!verdict.trusted) {
         QFile::remove(path);
-        change({.error = verdict.reason.isEmpty() ? kUnverified : verdict.reason});
+        change({.isDownloading = false,
+                .error = verdict.reason.isEmpty() ? kUnverified : verdict.reason});
         co_return;
     }
-    if (const auto openFailure = environment_.openFile(path))
-        change({.error = kOpenFailed + *openFailure});
+    const auto openFailure = environment_.openFile(path);
+    change({.isDownloading = false,
+            .error = openFailure ? std::optional(kOpenFailed + *openFailure) : std::nullopt});
 }
 
 QCoro::Task<> UpdateNotifier::download(QUrl url, QString path)

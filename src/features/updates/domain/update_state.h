@@ -11,6 +11,7 @@ namespace orvo {
 // Where the update check and the installer download stand.
 struct UpdateState {
     bool isChecking = false;
+    // The installer is being downloaded, checked or opened.
     bool isDownloading = false;
     double downloadProgress = 0.0;
     std::optional<ReleaseInfo> availableUpdate;
