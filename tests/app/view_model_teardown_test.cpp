@@ -16,6 +16,7 @@
 #include "database/app_database.h"
 #include "database/app_database_provider.h"
 #include "database/database_connection.h"
+#include "database/playlist_dao.h"
 #include "database/track_cache_dao.h"
 #include "features/auth/presentation/login_view_model.h"
 #include "features/auth/presentation/register_view_model.h"

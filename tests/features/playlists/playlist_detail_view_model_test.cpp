@@ -111,11 +111,9 @@ TEST_F(PlaylistDetailViewModelTest, QuickSuccessiveMovesReachTheBackendInTheirOr
     ASSERT_TRUE(QTest::qWaitFor([&] { return server_.heldCount() == 1; }, 10000));
     server_.releaseHeld();
 
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return localTrackIds("P").first() == "h" && localTrackIds("P").at(1) == "b"; },
-        10000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return localTrackIds("P") == QStringList{"h", "b", "a", "c"}; }, 10000));
     EXPECT_EQ(sentOrders(), (QList<QStringList>{{"h", "a", "b", "c"}, {"h", "b", "a", "c"}}));
-    EXPECT_EQ(localTrackIds("P"), (QStringList{"h", "b", "a", "c"}));
 }
 
 TEST_F(PlaylistDetailViewModelTest, AMoveRightAfterAFinishedSwipeMovesTheRightTrack)
