@@ -83,6 +83,7 @@ TEST_F(PlaylistDetailViewModelTest, AMoveBesideAHiddenRowMovesTheRightTrack)
         EXPECT_EQ(shown(*vm), c.shownAfter);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !sentOrder().isEmpty(); }, 10000));
         EXPECT_EQ(sentOrder(), c.sent);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return localTrackIds("P") == c.sent; }, 10000));
         // Still hidden, and still counted until the removal is through.
         EXPECT_EQ(vm->trackCount(), 4);
     }
@@ -94,12 +95,26 @@ TEST_F(PlaylistDetailViewModelTest, AMoveWithoutHiddenRowsCountsTheDroppedPlace)
     vm->moveTrack(0, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sentOrder().isEmpty(); }, 10000));
     EXPECT_EQ(sentOrder(), (QStringList{"h", "b", "a", "c"}));
+    // Finished here rather than in the next test, over a removed database.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return localTrackIds("P") == QStringList{"h", "b", "a", "c"}; }, 10000));
 }
 
 TEST_F(PlaylistDetailViewModelTest, QuickSuccessiveMovesReachTheBackendInTheirOrder)
 {
     server_.route("PUT", "/api/playlists/P/tracks/reorder",
                   ScriptedResponse::json(200, QJsonObject{}).heldBack());
+    // The backend lists the order it was sent last, as the refresh after
+    // each move reads it.
+    server_.route("GET", "/api/playlists/P/tracks", [this](const RecordedRequest &) {
+        const QList<QStringList> orders = sentOrders();
+        if (orders.isEmpty())
+            return ScriptedResponse::json(200, records_);
+        QJsonArray records;
+        for (const QString &id : orders.last())
+            records.append(trackRecord(id));
+        return ScriptedResponse::json(200, records);
+    });
     const auto vm = openPage();
 
     // Alt+Down twice on a, within one round trip.
@@ -114,6 +129,11 @@ TEST_F(PlaylistDetailViewModelTest, QuickSuccessiveMovesReachTheBackendInTheirOr
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return localTrackIds("P") == QStringList{"h", "b", "a", "c"}; }, 10000));
     EXPECT_EQ(sentOrders(), (QList<QStringList>{{"h", "a", "b", "c"}, {"h", "b", "a", "c"}}));
+    // The page does not jump back once the refreshes are read.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return server_.count("GET", "/api/playlists/P/tracks") == 3; }, 10000));
+    QTest::qWait(50);
+    EXPECT_EQ(shown(*vm), (QStringList{"h", "b", "a", "c"}));
 }
 
 TEST_F(PlaylistDetailViewModelTest, AMoveRightAfterAFinishedSwipeMovesTheRightTrack)
