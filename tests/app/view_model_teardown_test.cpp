@@ -18,17 +18,24 @@
 #include "database/database_connection.h"
 #include "database/playlist_dao.h"
 #include "database/track_cache_dao.h"
+#include "features/albums/presentation/album_detail_view_model.h"
 #include "features/auth/presentation/login_view_model.h"
 #include "features/auth/presentation/register_view_model.h"
 #include "features/downloads/presentation/download_button_view_model.h"
 #include "features/player/data/orvo_audio_handler.h"
+#include "features/player/data/player_service.h"
+#include "features/player/presentation/player_providers.h"
+#include "features/player/presentation/player_view_model.h"
 #include "features/player/presentation/track_options_view_model.h"
 #include "features/playlists/presentation/add_to_playlist_view_model.h"
 #include "features/playlists/presentation/playlist_create_view_model.h"
 #include "features/playlists/presentation/playlist_detail_view_model.h"
 #include "features/playlists/presentation/playlists_library_view_model.h"
+#include "features/playlists/providers/playlist_providers.h"
+#include "features/search/presentation/search_view_model.h"
 #include "features/settings/presentation/settings_view_model.h"
 #include "features/spotify/data/spotify_providers.h"
+#include "features/tracks/presentation/track_detail_view_model.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_secure_store.h"
 #include "support/recording_taskbar_buttons.h"
@@ -108,10 +115,7 @@ public:
             graph::overrideWithValue<std::shared_ptr<SecureStore>>(secureStoreProvider, store),
             graph::overrideWithValue(appDirProvider, dir.path()),
             graph::overrideWithValue(appDatabaseProvider, db),
-            graph::overrideWithValue(
-                audioHandlerProvider,
-                std::make_shared<OrvoAudioHandler>(std::make_unique<FakeAudioEngine>(),
-                                                   std::make_shared<RecordingTaskbarButtons>())),
+            graph::overrideWithValue(audioHandlerProvider, handler),
             graph::overrideWithValue(appRouterProvider,
                                      std::make_shared<AppRouter>(appRoutes(), "/home", true)),
             graph::overrideWithValue(spotifyServiceProvider,
@@ -133,6 +137,8 @@ public:
         std::make_shared<QSettings>(dir.filePath("prefs.ini"), QSettings::IniFormat);
     std::shared_ptr<FakeSecureStore> store = std::make_shared<FakeSecureStore>();
     std::shared_ptr<AppDatabase> db = std::make_shared<AppDatabase>(DatabaseConnection::inMemory());
+    std::shared_ptr<OrvoAudioHandler> handler = std::make_shared<OrvoAudioHandler>(
+        std::make_unique<FakeAudioEngine>(), std::make_shared<RecordingTaskbarButtons>());
     quint16 loopbackPort = 0;
     std::unique_ptr<graph::ProviderScope> scope;
 };
@@ -236,6 +242,69 @@ TEST(ViewModelTeardown, AViewModelDestroyedDuringAnAwaitIsNeverTouchedAgain)
          .finished =
              [](Rig &rig) {
                  return runTask(rig.db->playlistDao().getPlaylistsContainingTrack("t")).isEmpty();
+             }},
+        {.name = "search: pull to refresh",
+         .start =
+             [](Rig &rig) {
+                 rig.server.route("GET", "/api/search",
+                                  ScriptedResponse::json(200, QJsonObject{}).heldBack());
+                 auto page = make<SearchViewModel>();
+                 page->vm().setQuery("song");
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return page->vm().query() == "song"; }, 10000));
+                 page->vm().refresh();
+                 return page;
+             },
+         .finished = [](Rig &rig) { return rig.server.count("GET", "/api/search") >= 1; }},
+        {.name = "album page: pull to refresh",
+         .start =
+             [](Rig &rig) {
+                 rig.server.route("GET", "/api/qobuz/album/get",
+                                  ScriptedResponse::json(200, QJsonObject{}).heldBack());
+                 auto page = make<AlbumDetailViewModel>();
+                 page->vm().setAlbumId("1");
+                 page->vm().refresh();
+                 return page;
+             },
+         .finished = [](Rig &rig) { return rig.server.count("GET", "/api/qobuz/album/get") >= 1; }},
+        {.name = "track page: add to queue",
+         .start =
+             [](Rig &) {
+                 auto page = make<TrackDetailViewModel>();
+                 page->vm().setTrackId("t");
+                 EXPECT_TRUE(
+                     QTest::qWaitFor([&] { return page->vm().status() == "ready"; }, 10000));
+                 page->vm().addToQueue();
+                 return page;
+             },
+         .pending = startedAlready,
+         .finished =
+             [](Rig &rig) {
+                 const auto &queue = rig.handler->queue();
+                 return queue.hasValue() && queue.value().size() == 1 &&
+                        queue.value().first().id == "t";
+             }},
+        {.name = "now playing: like",
+         .start =
+             [](Rig &rig) {
+                 rig.server.route("GET", "/api/playlists",
+                                  ScriptedResponse::json(200, QJsonArray{QJsonObject{
+                                                                  {"id", "L"},
+                                                                  {"name", likedPlaylistName}}}));
+                 rig.server.route("GET", "/api/playlists/L/tracks",
+                                  ScriptedResponse::json(200, QJsonArray{}));
+                 rig.server.route("POST", "/api/playlists/L/tracks",
+                                  ScriptedResponse::json(201, QJsonObject{}).heldBack());
+                 runTask(rig.graph().read(playerServiceProvider)->playTracks({songT()}));
+                 auto player = make<PlayerViewModel>();
+                 EXPECT_TRUE(QTest::qWaitFor(
+                     [&] { return player->vm().likeState() == "notLiked"; }, 10000));
+                 player->vm().toggleLike();
+                 return player;
+             },
+         .finished =
+             [](Rig &rig) {
+                 return runTask(rig.db->playlistDao().getPlaylistsContainingTrack("t"))
+                     .contains("L");
              }},
         {.name = "library: pull to refresh",
          .start =
