@@ -117,7 +117,7 @@ TEST_F(DownloadButtonTest, AFailureIsToldOnceForTheWholeCollectionAndNotAgainOnR
 TEST_F(DownloadButtonTest, AMarkedCollectionWithAFailingTrackCanBeRemoved)
 {
     server_.respond = [](const StreamingHttpServer::Request &request) {
-        return request.query.queryItemValue("id") == "b" ? Answer{.status = 500}
+        return request.query.queryItemValue("id") == "a" ? Answer{.status = 500}
                                                          : Answer{.size = 64};
     };
     const auto vm = button({track("a"), track("b")});
@@ -133,5 +133,7 @@ TEST_F(DownloadButtonTest, AMarkedCollectionWithAFailingTrackCanBeRemoved)
     vm->remove();
     EXPECT_FALSE(marked());
     EXPECT_FALSE(vm->removable());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return filesOnDisk().isEmpty(); }, 10000));
+    // The file removed last ends the removal, before this fixture goes.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return filesOnDisk().isEmpty() && !downloads().contains("b"); }, 10000));
 }
