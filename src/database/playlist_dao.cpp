@@ -91,10 +91,19 @@ QCoro::Task<> PlaylistDao::clearPlaylistTracks(QString playlistId)
     co_await db_.connection().execute(std::move(statement));
 }
 
-QCoro::Task<> PlaylistDao::clearAllPlaylists()
+QCoro::Task<> PlaylistDao::clearAllPlaylists(QStringList keepEntriesOf)
 {
+    std::string kept;
+    std::vector<SqlValue> keptIds;
+    for (const QString &playlistId : std::as_const(keepEntriesOf)) {
+        kept += kept.empty() ? "?" : ", ?";
+        keptIds.emplace_back(playlistId);
+    }
     std::vector<SqlStatement> statements;
-    statements.push_back(SqlStatement::remove(tables::playlistTracks, {}, {}));
+    statements.push_back(SqlStatement::remove(
+        tables::playlistTracks,
+        kept.empty() ? std::string() : R"("playlist_id" NOT IN ()" + kept + ")",
+        std::move(keptIds)));
     statements.push_back(SqlStatement::remove(tables::playlists, {}, {}));
     co_await db_.connection().batch(std::move(statements));
 }

@@ -42,8 +42,9 @@ public:
     QCoro::Task<> deletePlaylist(QString playlistId);
     QCoro::Task<> clearPlaylistTracks(QString playlistId);
     // Every playlist and every entry, in one transaction (the local copy of
-    // an account that signs out).
-    QCoro::Task<> clearAllPlaylists();
+    // an account that signs out), but the entries of the playlists named in
+    // keepEntriesOf.
+    QCoro::Task<> clearAllPlaylists(QStringList keepEntriesOf = {});
 
     // Appends at the greatest position + 1 and touches the playlist; a track
     // already in the playlist fails with a constraint error.

@@ -254,6 +254,20 @@ TEST_F(PlaylistDaoTest, ClearAllPlaylistsEmptiesBothTablesButNotTheCache)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cached_tracks"), 4);
 }
 
+TEST_F(PlaylistDaoTest, ClearAllPlaylistsCanKeepTheEntriesOfSomePlaylists)
+{
+    createFourTrackPlaylist();
+    run(playlists().addTrackToPlaylist("other", "A"));
+    run(playlists().addTrackToPlaylist("third", "B"));
+
+    run(playlists().clearAllPlaylists({"other", "third"}));
+
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM playlists"), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM playlist_tracks WHERE playlist_id = 'p'"), 0);
+    EXPECT_EQ(run(playlists().getPlaylistsContainingTrack("A")), QStringList{"other"});
+    EXPECT_EQ(run(playlists().getPlaylistsContainingTrack("B")), QStringList{"third"});
+}
+
 TEST_F(PlaylistDaoTest, PlaylistsContainingATrackAreAllNamed)
 {
     run(playlists().addTrackToPlaylist("p1", "A"));

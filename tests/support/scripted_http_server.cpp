@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace orvo::testing {
 
@@ -72,6 +73,13 @@ ScriptedResponse ScriptedResponse::withHeader(QByteArray name, QByteArray value)
 {
     ScriptedResponse r = *this;
     r.headers.append(qMakePair(std::move(name), std::move(value)));
+    return r;
+}
+
+ScriptedResponse ScriptedResponse::heldBack() const
+{
+    ScriptedResponse r = *this;
+    r.held = true;
     return r;
 }
 
@@ -199,13 +207,39 @@ void ScriptedHttpServer::process(Connection &connection)
             connection.socket->abort();
             return;
         }
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
-                         reasonPhrase(response.status) + "\r\n";
-        for (const auto &[name, value] : response.headers)
-            out += name + ": " + value + "\r\n";
-        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
-        out += response.body;
-        connection.socket->write(out);
+        if (response.held) {
+            // The next request on this connection waits behind this answer.
+            connection.hung = true;
+            held_.append({connection.socket, serialize(response)});
+            return;
+        }
+        connection.socket->write(serialize(response));
+    }
+}
+
+QByteArray ScriptedHttpServer::serialize(const ScriptedResponse &response)
+{
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
+                     reasonPhrase(response.status) + "\r\n";
+    for (const auto &[name, value] : response.headers)
+        out += name + ": " + value + "\r\n";
+    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
+    out += response.body;
+    return out;
+}
+
+void ScriptedHttpServer::releaseHeld()
+{
+    const auto held = std::exchange(held_, {});
+    for (const auto &[socket, out] : held) {
+        if (!socket)
+            continue;
+        socket->write(out);
+        auto it = connections_.find(socket.data());
+        if (it == connections_.end())
+            continue;
+        it->hung = false;
+        process(*it);
     }
 }
 

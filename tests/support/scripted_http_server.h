@@ -29,13 +29,15 @@ struct RecordedRequest {
 };
 
 // What the server answers. `hang` keeps the connection open without ever
-// answering; `close` drops the connection without an answer.
+// answering; `close` drops the connection without an answer; `held` keeps
+// the answer back until the test calls releaseHeld().
 struct ScriptedResponse {
     int status = 200;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     bool hang = false;
     bool close = false;
+    bool held = false;
 
     static ScriptedResponse json(int status, const QJsonValue &body,
                                  QList<QPair<QByteArray, QByteArray>> headers = {});
@@ -43,6 +45,8 @@ struct ScriptedResponse {
                                  QByteArray contentType = "text/plain");
     static ScriptedResponse never();
     ScriptedResponse withHeader(QByteArray name, QByteArray value) const;
+    // The same answer, sent only once released.
+    ScriptedResponse heldBack() const;
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 and a free port, scripted by the
@@ -71,6 +75,10 @@ public:
     int count(const QByteArray &method, const QString &path) const;
     void clearRequests() { requests_.clear(); }
 
+    // Answers kept back so far, and sending them (in arrival order).
+    int heldCount() const { return int(held_.size()); }
+    void releaseHeld();
+
     // Stops listening and drops every connection: later requests to the
     // same address are refused.
     void stop();
@@ -87,12 +95,14 @@ private:
     void onNewConnection();
     void process(Connection &connection);
     ScriptedResponse answer(const RecordedRequest &request);
+    static QByteArray serialize(const ScriptedResponse &response);
 
     QTcpServer server_;
     quint16 port_ = 0;
     QMap<QPair<QByteArray, QString>, Handler> routes_;
     QList<RecordedRequest> requests_;
     QHash<QTcpSocket *, Connection> connections_;
+    QList<QPair<QPointer<QTcpSocket>, QByteArray>> held_;
 };
 
 } // namespace orvo::testing

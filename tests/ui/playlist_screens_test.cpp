@@ -8,7 +8,9 @@
 #include "features/playlists/providers/playlist_providers.h"
 #include "support/scripted_http_server.h"
 
+#include <QGuiApplication>
 #include <QJsonArray>
+#include <QStyleHints>
 
 using namespace orvo;
 using namespace orvo::testing;
@@ -127,6 +129,26 @@ TEST_F(PlaylistPageTest, AltDownMovesTheFocusedRow)
         waitUntil([&] { return server.count("PUT", "/api/playlists/P/tracks/reorder") == 1; }));
     EXPECT_EQ(lastBody("PUT", "/api/playlists/P/tracks/reorder").toObject().value("track_ids"),
               (QJsonArray{"b", "a", "c"}));
+}
+
+TEST_F(PlaylistPageTest, ALongPressDragsTheRow)
+{
+    UiHarness ui(onPage());
+    QQuickItem *rowA = ui.waitFor("playlistRow_a");
+    ASSERT_NE(rowA, nullptr);
+    // On the title, away from the handle.
+    const QPoint start = rowA->mapToScene(QPointF(120, rowA->height() / 2)).toPoint();
+    QTest::mousePress(ui.window, Qt::LeftButton, {}, start);
+    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
+    // Two rows down, in small steps as a hand moves.
+    for (int dy = 8; dy <= 2 * int(rowA->height()); dy += 8)
+        QTest::mouseMove(ui.window, start + QPoint(0, dy));
+    QTest::mouseRelease(ui.window, Qt::LeftButton, {}, start + QPoint(0, 2 * int(rowA->height())));
+
+    ASSERT_TRUE(
+        waitUntil([&] { return server.count("PUT", "/api/playlists/P/tracks/reorder") == 1; }));
+    EXPECT_EQ(lastBody("PUT", "/api/playlists/P/tracks/reorder").toObject().value("track_ids"),
+              (QJsonArray{"b", "c", "a"}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "features/downloads/presentation/download_button_view_model.h"
 #include "support/snack_bar_recorder.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 using namespace orvo;
@@ -86,4 +87,53 @@ TEST_F(DownloadButtonTest, AMarkedCollectionWithAllItsFilesShowsDone)
     const auto again = button({track("b"), track("a")});
     EXPECT_FALSE(runTask(graph().readFuture(isBatchDownloadedProvider(QStringList{"b", "a"}))));
     EXPECT_EQ(again->mode(), "download");
+}
+
+TEST_F(DownloadButtonTest, AFailureIsToldOnceForTheWholeCollectionAndNotAgainOnReopening)
+{
+    // Seven tracks, the first one refused: three slices, one failed state.
+    server_.respond = [](const StreamingHttpServer::Request &request) {
+        return request.query.queryItemValue("id") == "t1" ? Answer{.status = 500}
+                                                          : Answer{.size = 64};
+    };
+    QList<Track> tracks;
+    for (int i = 1; i <= 7; ++i)
+        tracks.append(track("t" + QString::number(i)));
+    auto vm = button(tracks);
+
+    vm->download();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->mode() != "progress"; }, 10000));
+    EXPECT_EQ(server_.requests().size(), 7);
+    EXPECT_EQ(snackBars_.messages(), QStringList{"Échec du téléchargement : Erreur réseau"});
+
+    // The page opened again, and a property given again.
+    vm = button(tracks);
+    vm->setEntityType("album");
+    vm->setEntityType("playlist");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(snackBars_.messages().size(), 1);
+}
+
+TEST_F(DownloadButtonTest, AMarkedCollectionWithAFailingTrackCanBeRemoved)
+{
+    server_.respond = [](const StreamingHttpServer::Request &request) {
+        return request.query.queryItemValue("id") == "a" ? Answer{.status = 500}
+                                                         : Answer{.size = 64};
+    };
+    const auto vm = button({track("a"), track("b")});
+    EXPECT_FALSE(vm->removable());
+
+    vm->download();
+    EXPECT_FALSE(vm->removable()) << "not while the downloads run";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->mode() != "progress"; }, 10000));
+    EXPECT_EQ(vm->mode(), "download");
+    EXPECT_TRUE(vm->removable());
+    ASSERT_EQ(filesOnDisk().size(), 1);
+
+    vm->remove();
+    EXPECT_FALSE(marked());
+    EXPECT_FALSE(vm->removable());
+    // The file removed last ends the removal, before this fixture goes.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return filesOnDisk().isEmpty() && !downloads().contains("b"); }, 10000));
 }

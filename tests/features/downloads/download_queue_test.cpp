@@ -1,6 +1,7 @@
 #include "download_fixture.h"
 
 #include "database/playlist_dao.h"
+#include "features/auth/data/account_data_cleanup.h"
 #include "features/downloads/domain/offline_collections_providers.h"
 #include "support/log_capture.h"
 #include "support/scripted_http_server.h"
@@ -318,4 +319,30 @@ TEST_F(DownloadQueueTest, PartialFilesOfAnEarlierRunAreRemovedAtStart)
     queue();
 
     EXPECT_EQ(filesOnDisk(), (QStringList{"0f0e0d0c-0b0a-4908-8706-050403020100", "notes.txt"}));
+}
+
+TEST_F(DownloadQueueTest, AfterSignOutAnOfflinePlaylistStillKeepsItsFiles)
+{
+    auto &playlists = db_->playlistDao();
+    runTask(playlists.createPlaylist(PlaylistsCompanion::insert("p1", "Mix")));
+    runTask(playlists.addTrackToPlaylist("p1", "t"));
+    const QString path = existingFile("file-t");
+    storeRow("t", path, "album-1");
+    runTask(graph().readNotifier(offlinePlaylistsProvider)->addPlaylist("p1"));
+    runTask(graph().readNotifier(offlineAlbumsProvider)->addAlbum("album-1"));
+
+    // Signing out empties the local playlists; signing in again lists the
+    // playlist without reading its tracks.
+    const graph::Provider<AccountDataCleanup> cleanupProvider(
+        [](graph::Ref &ref) { return AccountDataCleanup::fromGraph(ref); });
+    runTask(clearAccountData(graph().read(cleanupProvider)));
+    EXPECT_TRUE(runTask(playlists.getAllPlaylists()).isEmpty());
+    runTask(playlists.createPlaylist(PlaylistsCompanion::insert("p1", "Mix")));
+
+    // The album is removed from the device; the playlist still needs t.
+    runTask(graph().readNotifier(offlineAlbumsProvider)->removeAlbum("album-1"));
+    runTask(queue()->removeDownloadedFile("t"));
+
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(storedPath("t"), path);
 }

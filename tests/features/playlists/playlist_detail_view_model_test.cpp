@@ -8,6 +8,9 @@
 
 #include <QTest>
 
+#include <functional>
+#include <optional>
+
 namespace orvo::testing {
 namespace {
 
@@ -17,10 +20,9 @@ protected:
     void SetUp() override
     {
         storePlaylist("P", "Mix");
-        QJsonArray records;
         for (const char *id : {"a", "h", "b", "c"})
-            records.append(trackRecord(QString::fromLatin1(id)));
-        server_.route("GET", "/api/playlists/P/tracks", ScriptedResponse::json(200, records));
+            records_.append(trackRecord(QString::fromLatin1(id)));
+        server_.route("GET", "/api/playlists/P/tracks", ScriptedResponse::json(200, records_));
         server_.route("PUT", "/api/playlists/P/tracks/reorder",
                       ScriptedResponse::json(200, QJsonObject{}));
     }
@@ -37,18 +39,21 @@ protected:
     {
         return idsOf(vm.tracks()->tracks());
     }
-    QStringList sentOrder()
+    QStringList sentOrder() { return sentOrders().value(0); }
+    QList<QStringList> sentOrders()
     {
+        QList<QStringList> orders;
         for (const RecordedRequest &request : server_.requests())
             if (request.method == "PUT" && request.path.endsWith("/reorder")) {
                 QStringList ids;
                 for (const QJsonValue &id : request.json().toObject().value("track_ids").toArray())
                     ids.append(id.toString());
-                return ids;
+                orders.append(ids);
             }
-        return {};
+        return orders;
     }
 
+    QJsonArray records_;
     graph::ProviderContainer graph_{std::vector<graph::Override>{
         graph::overrideWithValue(playlistRepositoryProvider, repository_),
         graph::overrideWithValue(appRouterProvider,
@@ -78,6 +83,7 @@ TEST_F(PlaylistDetailViewModelTest, AMoveBesideAHiddenRowMovesTheRightTrack)
         EXPECT_EQ(shown(*vm), c.shownAfter);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !sentOrder().isEmpty(); }, 10000));
         EXPECT_EQ(sentOrder(), c.sent);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return localTrackIds("P") == c.sent; }, 10000));
         // Still hidden, and still counted until the removal is through.
         EXPECT_EQ(vm->trackCount(), 4);
     }
@@ -89,6 +95,116 @@ TEST_F(PlaylistDetailViewModelTest, AMoveWithoutHiddenRowsCountsTheDroppedPlace)
     vm->moveTrack(0, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sentOrder().isEmpty(); }, 10000));
     EXPECT_EQ(sentOrder(), (QStringList{"h", "b", "a", "c"}));
+    // Finished here rather than in the next test, over a removed database.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return localTrackIds("P") == QStringList{"h", "b", "a", "c"}; }, 10000));
+}
+
+TEST_F(PlaylistDetailViewModelTest, QuickSuccessiveMovesReachTheBackendInTheirOrder)
+{
+    server_.route("PUT", "/api/playlists/P/tracks/reorder",
+                  ScriptedResponse::json(200, QJsonObject{}).heldBack());
+    // The backend lists the order it was sent last, as the refresh after
+    // each move reads it.
+    server_.route("GET", "/api/playlists/P/tracks", [this](const RecordedRequest &) {
+        const QList<QStringList> orders = sentOrders();
+        if (orders.isEmpty())
+            return ScriptedResponse::json(200, records_);
+        QJsonArray records;
+        for (const QString &id : orders.last())
+            records.append(trackRecord(id));
+        return ScriptedResponse::json(200, records);
+    });
+    const auto vm = openPage();
+
+    // Alt+Down twice on a, within one round trip.
+    vm->moveTrack(0, 1);
+    vm->moveTrack(1, 2);
+    EXPECT_EQ(shown(*vm), (QStringList{"h", "b", "a", "c"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server_.heldCount() == 1; }, 10000));
+    server_.releaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server_.heldCount() == 1; }, 10000));
+    server_.releaseHeld();
+
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return localTrackIds("P") == QStringList{"h", "b", "a", "c"}; }, 10000));
+    EXPECT_EQ(sentOrders(), (QList<QStringList>{{"h", "a", "b", "c"}, {"h", "b", "a", "c"}}));
+    // The page does not jump back once the refreshes are read.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return server_.count("GET", "/api/playlists/P/tracks") == 3; }, 10000));
+    QTest::qWait(50);
+    EXPECT_EQ(shown(*vm), (QStringList{"h", "b", "a", "c"}));
+}
+
+TEST_F(PlaylistDetailViewModelTest, AMoveRightAfterAFinishedSwipeMovesTheRightTrack)
+{
+    server_.route("DELETE", "/api/playlists/P/tracks/h",
+                  ScriptedResponse::json(200, QJsonObject{}));
+    const auto vm = openPage();
+    // The refresh after the removal stays on its way: the page's copy still
+    // holds h while the stored list no longer does.
+    QJsonArray rest;
+    for (const char *id : {"a", "b", "c"})
+        rest.append(trackRecord(QString::fromLatin1(id)));
+    server_.route("GET", "/api/playlists/P/tracks", ScriptedResponse::json(200, rest).heldBack());
+    vm->removeTrack(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server_.heldCount() == 1; }, 10000));
+    ASSERT_EQ(localTrackIds("P"), (QStringList{"a", "b", "c"}));
+
+    vm->moveTrack(0, 1);
+    EXPECT_EQ(shown(*vm), (QStringList{"b", "a", "c"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sentOrder().isEmpty(); }, 10000));
+    EXPECT_EQ(sentOrder(), (QStringList{"b", "a", "c"}));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return localTrackIds("P") == QStringList{"b", "a", "c"};
+        },
+        10000));
+    server_.releaseHeld();
+}
+
+TEST_F(PlaylistDetailViewModelTest, LeavingThePageBeforeAChangeFinishesStillRefreshesThePlaylist)
+{
+    // The backend's list once the change is through.
+    QJsonArray changed;
+    for (const char *id : {"a", "b", "c"})
+        changed.append(trackRecord(QString::fromLatin1(id)));
+    const struct {
+        const char *name;
+        std::function<void(PlaylistDetailViewModel &)> change;
+    } cases[] = {
+        {"swipe", [](PlaylistDetailViewModel &vm) { vm.removeTrack(1); }},
+        {"move", [](PlaylistDetailViewModel &vm) { vm.moveTrack(3, 1); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.route("GET", "/api/playlists/P/tracks", ScriptedResponse::json(200, records_));
+        server_.route("DELETE", "/api/playlists/P/tracks/h",
+                      ScriptedResponse::json(200, QJsonObject{}).heldBack());
+        server_.route("PUT", "/api/playlists/P/tracks/reorder",
+                      ScriptedResponse::json(200, QJsonObject{}).heldBack());
+        auto vm = openPage();
+        // Watched elsewhere, as the like button watches the liked playlist.
+        std::optional<Playlist> seen;
+        const auto watching = graph_.listen(
+            playlistDetailProvider("P"),
+            [&](const graph::AsyncValue<std::optional<Playlist>> &value) {
+                if (value.hasValue())
+                    seen = *value.value();
+            },
+            true);
+        c.change(*vm);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server_.heldCount() == 1; }, 10000));
+        vm.reset();
+        server_.route("GET", "/api/playlists/P/tracks", ScriptedResponse::json(200, changed));
+        server_.releaseHeld();
+
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return seen && idsOf(seen->tracks) == QStringList{"a", "b", "c"};
+            },
+            10000));
+    }
 }
 
 TEST_F(PlaylistDetailViewModelTest, ARefusedRemovalBringsTheRowBack)

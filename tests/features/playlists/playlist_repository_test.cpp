@@ -4,6 +4,7 @@
 #include "support/log_capture.h"
 
 #include <QJsonDocument>
+#include <QTest>
 
 namespace orvo::testing {
 namespace {
@@ -278,15 +279,15 @@ TEST_F(PlaylistRepositoryTest, ReorderSendsTheNewOrderAndMovesLocally)
     server_.route("PUT", "/api/playlists/p/tracks/reorder",
                   ScriptedResponse::json(200, QJsonArray{}));
 
-    run(repository_->reorderTrack("p", 0, 2));
+    run(repository_->reorderTrack("p", "a", "c"));
 
     EXPECT_EQ(server_.requests().last().json().toObject(),
               (QJsonObject{{"track_ids", QJsonArray{"b", "c", "a", "d"}}}));
     EXPECT_EQ(localTrackIds("p"), (QStringList{"b", "c", "a", "d"}));
 
     server_.clearRequests();
-    for (auto [from, to] : {std::pair{-1, 0}, {0, 4}, {4, 0}, {0, -1}})
-        run(repository_->reorderTrack("p", from, to));
+    for (auto [moved, target] : {std::pair{"x", "a"}, {"a", "x"}, {"a", "a"}})
+        run(repository_->reorderTrack("p", moved, target));
     EXPECT_TRUE(server_.requests().isEmpty());
     EXPECT_EQ(localTrackIds("p"), (QStringList{"b", "c", "a", "d"}));
 }
@@ -300,12 +301,41 @@ TEST_F(PlaylistRepositoryTest, ReorderWithoutNetworkIsKeptLocally)
     goOffline();
     LogCapture log;
 
-    run(repository_->reorderTrack("p", 2, 0));
+    run(repository_->reorderTrack("p", "c", "a"));
 
     EXPECT_EQ(localTrackIds("p"), (QStringList{"c", "a", "b"}));
     const QStringList lines = log.linesStartingWith("Failed to sync reorder to backend: ");
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].contains("kept only locally")) << lines[0].toStdString();
+}
+
+TEST_F(PlaylistRepositoryTest, MovesOfOnePlaylistRunOneAfterAnother)
+{
+    storePlaylist("p", "Mix");
+    for (const char *id : {"a", "b", "c", "d"})
+        storeTrack(id);
+    storeEntries("p", {"a", "b", "c", "d"});
+    server_.route("PUT", "/api/playlists/p/tracks/reorder",
+                  ScriptedResponse::json(200, QJsonArray{}).heldBack());
+
+    // Alt+Down twice on a: b, a, c, d and then b, c, a, d.
+    auto first = repository_->reorderTrack("p", "a", "b");
+    auto second = repository_->reorderTrack("p", "a", "c");
+    ASSERT_TRUE(waitUntil([&] { return server_.heldCount() == 1; }));
+    // The second waits for the first instead of reading the old order.
+    QTest::qWait(100);
+    EXPECT_EQ(server_.count("PUT", "/api/playlists/p/tracks/reorder"), 1);
+    server_.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return server_.heldCount() == 1; }));
+    server_.releaseHeld();
+    run(std::move(first));
+    run(std::move(second));
+
+    QList<QJsonArray> sent;
+    for (const RecordedRequest &request : server_.requests())
+        sent.append(request.json().toObject().value("track_ids").toArray());
+    EXPECT_EQ(sent, (QList<QJsonArray>{{"b", "a", "c", "d"}, {"b", "c", "a", "d"}}));
+    EXPECT_EQ(localTrackIds("p"), (QStringList{"b", "c", "a", "d"}));
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST_F(PlaylistStandinTest, EveryChangeLeavesBackendAndMirrorEqual)
     run(repository_->addTracksToPlaylist(created.id, {track("t2"), track("t3"), track("t4")}));
     expectInStep(created.id, {"t1", "t2", "t3", "t4"});
 
-    run(repository_->reorderTrack(created.id, 0, 2));
+    run(repository_->reorderTrack(created.id, "t1", "t3"));
     expectInStep(created.id, {"t2", "t3", "t1", "t4"});
 
     run(repository_->removeTrackFromPlaylist(created.id, "t3"));

@@ -5,6 +5,7 @@
 #include "core/providers/app_providers.h"
 #include "database/app_database_provider.h"
 #include "database/playlist_dao.h"
+#include "features/downloads/domain/offline_collections_providers.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/data/play_queue_keeper.h"
 #include "features/player/presentation/play_queue_providers.h"
@@ -87,10 +88,19 @@ AccountDataCleanup AccountDataCleanup::fromGraph(graph::Ref &ref)
     } catch (const std::exception &error) {
         qWarning() << "[Auth] No response cache to clear:" << error.what();
     }
+    // The entries of playlists kept for offline listening are what keeps
+    // their downloaded files from being deleted; they stay until the
+    // playlist is read again.
+    QStringList offlinePlaylists;
+    try {
+        offlinePlaylists = ref.read(offlinePlaylistsProvider);
+    } catch (const std::exception &error) {
+        qWarning() << "[Auth] No offline playlists to keep:" << error.what();
+    }
     try {
         const std::shared_ptr<AppDatabase> database = ref.read(appDatabaseProvider);
-        cleanup.clearLocalPlaylists = [database] {
-            return database->playlistDao().clearAllPlaylists();
+        cleanup.clearLocalPlaylists = [database, offlinePlaylists] {
+            return database->playlistDao().clearAllPlaylists(offlinePlaylists);
         };
     } catch (const std::exception &error) {
         qWarning() << "[Auth] No local playlists to clear:" << error.what();

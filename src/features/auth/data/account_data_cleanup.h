@@ -23,7 +23,8 @@ struct AccountDataCleanup {
     std::shared_ptr<SecureStore> secureStore;
     // "http_cache" under the application-support directory; empty: none.
     QString responseCacheDir;
-    // Empties the local playlist tables; empty: nothing to clear.
+    // Empties the local playlist tables (but the entries of playlists marked
+    // for offline use); empty: nothing to clear.
     std::function<QCoro::Task<>()> clearLocalPlaylists;
     // Forgets the play queue kept for the next run; empty: nothing to clear.
     std::function<QCoro::Task<>()> clearPlayQueue;

@@ -157,6 +157,16 @@ QCoro::Task<> DownloadQueueNotifier::_recordFile(AppDatabase &db, const Track &t
 QCoro::Task<> DownloadQueueNotifier::downloadTracks(QList<Track> tracks)
 {
     const auto self = shared_from_this();
+    // Tracks waiting for their slice are queued from the start: between two
+    // slices the collection is still on its way, not finished or failed.
+    DownloadMap next = state();
+    for (const Track &track : std::as_const(tracks)) {
+        const auto it = next.constFind(track.id);
+        if (it == next.cend() || it->status == DownloadStatus::failed)
+            next.insert(track.id, DownloadState::queued());
+    }
+    if (next != state())
+        setState(std::move(next));
     for (qsizetype start = 0; start < tracks.size(); start += kParallelDownloads) {
         std::vector<QCoro::Task<>> slice;
         for (qsizetype i = start; i < std::min(start + kParallelDownloads, tracks.size()); ++i)

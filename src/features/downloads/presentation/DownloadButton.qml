@@ -18,9 +18,12 @@ Item {
     property string entityType
 
     readonly property string mode: viewModel.mode
+    // Marked, but some files are missing (a download failed): the download
+    // icon retries them and a second button removes the rest.
+    readonly property bool partlyDownloaded: viewModel.removable && mode === "download"
 
     visible: mode !== "hidden"
-    implicitWidth: visible ? 48 : 0
+    implicitWidth: visible ? (partlyDownloaded ? 96 : 48) : 0
     implicitHeight: visible ? 48 : 0
 
     DownloadButtonViewModel {
@@ -33,7 +36,10 @@ Item {
     AppIconButton {
         id: button
         objectName: "downloadButton"
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 48
         visible: root.mode !== "hidden"
         iconName: root.mode === "progress" ? "stop"
                 : root.mode === "done" ? "download_done" : "cloud_download_outlined"
@@ -77,6 +83,22 @@ Item {
                 }
             }
         }
+    }
+
+    AppIconButton {
+        objectName: "removeDownloadsButton"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 48
+        visible: root.partlyDownloaded
+        iconName: "delete"
+        iconColor: Theme.textSecondary
+        Accessible.name: ToolTip.text
+        ToolTip.visible: hovered
+        ToolTip.text: "Remove from device"
+        ToolTip.delay: 500
+        onClicked: removeDialog.open()
     }
 
     AppDialog {

@@ -6,6 +6,8 @@
 
 #include <QDebug>
 
+#include <utility>
+
 namespace orvo {
 
 DownloadButtonViewModel::DownloadButtonViewModel(QObject *parent) : GraphViewModel(parent) {}
@@ -58,10 +60,16 @@ QString DownloadButtonViewModel::mode() const
     return marked_ && allDownloaded_ ? QStringLiteral("done") : QStringLiteral("download");
 }
 
+bool DownloadButtonViewModel::removable() const
+{
+    return marked_ && mode() != QLatin1String("progress") && !tracks_.isEmpty();
+}
+
 void DownloadButtonViewModel::_subscribe()
 {
     clearWatches();
     batch_.reset();
+    batchSeen_ = false;
     marked_ = false;
     allDownloaded_ = false;
     if (!tracks_.isEmpty()) {
@@ -90,8 +98,9 @@ void DownloadButtonViewModel::_onBatch(const std::optional<DownloadState> &batch
     const bool wasRunning = batch_ && (batch_->status == DownloadStatus::queued ||
                                        batch_->status == DownloadStatus::downloading);
     const bool wasFailed = batch_ && batch_->status == DownloadStatus::failed;
+    const bool change = std::exchange(batchSeen_, true);
     batch_ = batch;
-    if (batch && batch->status == DownloadStatus::failed && !wasFailed)
+    if (change && batch && batch->status == DownloadStatus::failed && !wasFailed)
         SnackBarHelper::_showSnackBar(QStringLiteral("Échec du téléchargement : ") +
                                       batch->error.value_or(QStringLiteral("Erreur réseau")));
     // The files on disk decide the done icon: look again once a run ends.

@@ -29,6 +29,9 @@ class DownloadButtonViewModel : public graph::GraphViewModel {
     // "hidden" (no tracks), "progress", "done" or "download".
     Q_PROPERTY(QString mode READ mode NOTIFY changed)
     Q_PROPERTY(double progress READ progress NOTIFY changed)
+    // A marked collection may be removed from the device whatever its
+    // downloads gave, unless they are running.
+    Q_PROPERTY(bool removable READ removable NOTIFY changed)
 
 public:
     explicit DownloadButtonViewModel(QObject *parent = nullptr);
@@ -43,6 +46,7 @@ public:
     void setEntityType(const QString &type);
     QString mode() const;
     double progress() const { return batch_ ? batch_->progress : 0.0; }
+    bool removable() const;
 
     // Marks the collection and downloads what is missing.
     Q_INVOKABLE void download();
@@ -66,6 +70,9 @@ private:
     QString entityId_;
     QString entityType_;
     std::optional<DownloadState> batch_;
+    // Whether the current subscription has given its first state: only a
+    // change seen here is told, not a failure from before the page opened.
+    bool batchSeen_ = false;
     bool marked_ = false;
     bool allDownloaded_ = false;
 };

@@ -361,17 +361,22 @@ QCoro::Task<> PlaylistRepository::removeTrackFromPlaylist(QString playlistId, QS
     co_await playlists().removeTrackFromPlaylist(playlistId, trackId);
 }
 
-QCoro::Task<> PlaylistRepository::reorderTrack(QString playlistId, int oldIndex, int newIndex)
+QCoro::Task<> PlaylistRepository::reorderTrack(QString playlistId, QString trackId,
+                                               QString targetTrackId)
 {
     const auto keep = shared_from_this();
+    // A move sent while an earlier one is on its way would be built from the
+    // order before that one.
+    const auto turn = co_await moves_.turn(playlistId);
     const QList<CachedTrack> rows = co_await playlists().getPlaylistTracks(playlistId);
-    const int n = int(rows.size());
-    if (oldIndex < 0 || oldIndex >= n || newIndex < 0 || newIndex >= n)
-        co_return;
     QStringList ids;
-    ids.reserve(n);
+    ids.reserve(rows.size());
     for (const CachedTrack &row : rows)
         ids.append(row.id);
+    const int oldIndex = int(ids.indexOf(trackId));
+    const int newIndex = int(ids.indexOf(targetTrackId));
+    if (oldIndex < 0 || newIndex < 0 || oldIndex == newIndex)
+        co_return;
     ids.move(oldIndex, newIndex);
 
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/keyed_sequence.h"
 #include "features/playlists/domain/playlist.h"
 #include "features/tracks/domain/track.h"
 
@@ -21,7 +22,8 @@ class TrackCacheDao;
 // and reaches the local copy only once the backend has accepted it (a move
 // is the exception: it is kept locally whatever the backend says). Reads
 // prefer the backend, bring the local copy into line, and fall back to the
-// local copy when the backend cannot be reached; they never fail.
+// local copy when the backend cannot be reached; they never fail. Its only
+// state is the turn order of the moves in flight.
 //
 // Always held by std::shared_ptr (see create): an operation in flight keeps
 // its repository, database and client alive.
@@ -47,9 +49,12 @@ public:
     // Nothing at all for an empty list.
     QCoro::Task<> addTracksToPlaylist(QString playlistId, QList<Track> tracks);
     QCoro::Task<> removeTrackFromPlaylist(QString playlistId, QString trackId);
-    // Moves the track at oldIndex of the stored list to newIndex; an index
-    // outside the list changes nothing. A refused backend sync is logged.
-    QCoro::Task<> reorderTrack(QString playlistId, int oldIndex, int newIndex);
+    // Moves trackId to the place targetTrackId holds in the stored list (the
+    // place counted once the moved track is taken out). The moves of one
+    // playlist run one after another, each against the list the ones before
+    // it left; a track not in the list changes nothing. A refused backend
+    // sync is logged.
+    QCoro::Task<> reorderTrack(QString playlistId, QString trackId, QString targetTrackId);
 
 private:
     PlaylistRepository(std::shared_ptr<AppDatabase> database, std::shared_ptr<ApiClient> api);
@@ -64,6 +69,8 @@ private:
 
     std::shared_ptr<AppDatabase> database_;
     std::shared_ptr<ApiClient> api_;
+    // Moves, per playlist id.
+    KeyedSequence moves_;
 };
 
 } // namespace orvo

@@ -3,9 +3,10 @@ import QtQuick
 import Orvo
 
 // One row of the playlist page: the shared track tile with a drag handle.
-// Dragging the handle moves the row; swiping the row to the start edge
-// removes it. From the keyboard: Alt+Up / Alt+Down move the focused row,
-// Delete asks before removing it.
+// Dragging the handle moves the row, and so does dragging after a long press
+// anywhere on it; swiping the row to the start edge removes it. From the
+// keyboard: Alt+Up / Alt+Down move the focused row, Delete asks before
+// removing it.
 FocusScope {
     id: row
 
@@ -27,6 +28,30 @@ FocusScope {
     ListView.onReused: {
         tile.x = 0;
         tile.y = 0;
+    }
+
+    // Set while a long press drags the row.
+    property bool longDragging: false
+
+    function startDrag() {
+        row.list.dragFrom = row.index;
+        row.list.dropAt = row.index;
+    }
+
+    function dragBy(dy) {
+        tile.y = dy;
+        const steps = Math.round(dy / row.height);
+        row.list.dropAt = Math.max(0, Math.min(row.list.count - 1, row.index + steps));
+    }
+
+    function endDrag() {
+        const from = row.list.dragFrom;
+        const to = row.list.dropAt;
+        row.list.dragFrom = -1;
+        row.list.dropAt = -1;
+        tile.y = 0;
+        if (from >= 0 && to >= 0 && to !== from)
+            row.move(to);
     }
 
     function move(to) {
@@ -77,6 +102,29 @@ FocusScope {
             row.list.currentIndex = row.index;
             row.viewModel.playFrom(row.index);
         }
+        onPressAndHold: {
+            // The list would take the vertical movement for a scroll.
+            row.list.interactive = false;
+            row.longDragging = true;
+            row.startDrag();
+        }
+
+        // Follows the pointer that a long press turned into a drag, in scene
+        // coordinates since the tile moves with it; the tile keeps the press.
+        PointHandler {
+            acceptedButtons: Qt.LeftButton
+            onPointChanged: {
+                if (row.longDragging)
+                    row.dragBy(point.scenePosition.y - point.scenePressPosition.y);
+            }
+            onActiveChanged: {
+                if (active || !row.longDragging)
+                    return;
+                row.longDragging = false;
+                row.list.interactive = true;
+                row.endDrag();
+            }
+        }
         trailing: Item {
             objectName: "dragHandle"
             implicitWidth: 48
@@ -92,33 +140,15 @@ FocusScope {
                 target: null
                 xAxis.enabled: false
                 dragThreshold: 0
-                onActiveChanged: {
-                    if (active) {
-                        row.list.dragFrom = row.index;
-                        row.list.dropAt = row.index;
-                        return;
-                    }
-                    const from = row.list.dragFrom;
-                    const to = row.list.dropAt;
-                    row.list.dragFrom = -1;
-                    row.list.dropAt = -1;
-                    tile.y = 0;
-                    if (from >= 0 && to >= 0 && to !== from)
-                        row.move(to);
-                }
-                onTranslationChanged: {
-                    if (!active)
-                        return;
-                    tile.y = translation.y;
-                    const steps = Math.round(translation.y / row.height);
-                    row.list.dropAt = Math.max(0, Math.min(row.list.count - 1, row.index + steps));
-                }
+                onActiveChanged: active ? row.startDrag() : row.endDrag()
+                onTranslationChanged: if (active) row.dragBy(translation.y)
             }
         }
     }
 
     DragHandler {
         id: swipe
+        enabled: !row.longDragging
         target: tile
         yAxis.enabled: false
         xAxis.minimum: -row.width

@@ -8,6 +8,7 @@
 #include "core/utils/snack_bar_helper.h"
 #include "features/playlists/providers/playlist_providers.h"
 #include "features/spotify/data/spotify_providers.h"
+#include "features/spotify/data/spotify_service.h"
 #include "l10n/app_localizations_provider.h"
 
 #include <QDebug>
@@ -45,6 +46,12 @@ PlaylistCreateViewModel::PlaylistCreateViewModel(graph::ProviderContainer &conta
     : GraphViewModel(container, parent)
 {
     watchSpotify();
+}
+
+PlaylistCreateViewModel::~PlaylistCreateViewModel()
+{
+    if (connecting_)
+        connecting_->cancelConnect();
 }
 
 void PlaylistCreateViewModel::watchSpotify()
@@ -95,11 +102,15 @@ void PlaylistCreateViewModel::setBusy(bool busy, const QString &progress)
     emit busyChanged();
 }
 
-void PlaylistCreateViewModel::openCreated(const Playlist &playlist)
+void PlaylistCreateViewModel::openCreated(graph::ProviderContainer &graph, const ShownPage &page,
+                                          const Playlist &playlist)
 {
-    container().invalidate(allPlaylistsProvider);
+    // The list learns of the new playlist even when the page was left.
+    graph.invalidate(allPlaylistsProvider);
+    if (!page.stillShown())
+        return;
     // A shell page pushed from this whole-window page takes its place.
-    container().read(appRouterProvider)->push(QStringLiteral("/playlist/") + playlist.id);
+    graph.read(appRouterProvider)->push(QStringLiteral("/playlist/") + playlist.id);
 }
 
 void PlaylistCreateViewModel::save(const QString &name, const QString &description, bool isPublic)
@@ -121,28 +132,28 @@ QCoro::Task<> PlaylistCreateViewModel::_savePlaylist(QString name, QString descr
                                                      bool isPublic)
 {
     setBusy(true, kImportingText);
-    const ShownPage page(this, container());
+    // The page may be gone after any await: the graph is reached through
+    // this reference, never through the view model.
+    graph::ProviderContainer &graph = container();
+    const ShownPage page(this, graph);
     const QString trimmed = description.trimmed();
     QString failure;
     try {
         const Playlist created =
-            co_await container()
-                .read(playlistRepositoryProvider)
+            co_await graph.read(playlistRepositoryProvider)
                 ->createPlaylist(name.trimmed(),
                                  trimmed.isEmpty() ? std::nullopt : std::optional(trimmed),
                                  isPublic);
-        if (page.stillShown())
-            openCreated(created);
+        openCreated(graph, page, created);
         co_return;
     } catch (const std::exception &error) {
         failure = errorText(error);
     }
     if (!page.stillShown())
         co_return;
-    SnackBarHelper::showSnackBar(container()
-                                     .read(appLocalizationsProvider)
-                                     ->text(AppLocalizations::Key::somethingWentWrong) +
-                                 QStringLiteral(": ") + failure);
+    SnackBarHelper::showSnackBar(
+        graph.read(appLocalizationsProvider)->text(AppLocalizations::Key::somethingWentWrong) +
+        QStringLiteral(": ") + failure);
     setBusy(false);
 }
 
@@ -157,20 +168,20 @@ void PlaylistCreateViewModel::importFromUrl(const QString &link)
 QCoro::Task<> PlaylistCreateViewModel::_importFromUrl(QString link)
 {
     setBusy(true, kImportingText);
-    const ShownPage page(this, container());
+    graph::ProviderContainer &graph = container();
+    const ShownPage page(this, graph);
     try {
-        PlaylistLinkImporter importer(container().read(deezerClientProvider),
-                                      container().read(qobuzClientProvider),
+        PlaylistLinkImporter importer(graph.read(deezerClientProvider),
+                                      graph.read(qobuzClientProvider),
                                       &PlaylistLinkImporter::resolveOverHttp);
+        const auto repository = graph.read(playlistRepositoryProvider);
         const FetchedPlaylist fetched = co_await importer.fetch(link);
         if (page.stillShown())
             setBusy(true, fetchedText(int(fetched.tracks.size()), fetched.listed));
-        const auto repository = container().read(playlistRepositoryProvider);
         const Playlist created =
             co_await repository->createPlaylist(fetched.name, std::nullopt, false);
         co_await repository->addTracksToPlaylist(created.id, fetched.tracks);
-        if (page.stillShown())
-            openCreated(created);
+        openCreated(graph, page, created);
     } catch (const std::exception &error) {
         qInfo().noquote() << QStringLiteral("[PlaylistImport] Link import failed: ") +
                                  QString::fromUtf8(error.what());
@@ -191,17 +202,22 @@ void PlaylistCreateViewModel::connectSpotify()
 QCoro::Task<> PlaylistCreateViewModel::_connectSpotify()
 {
     setBusy(true, kImportingText);
-    const ShownPage page(this, container());
+    graph::ProviderContainer &graph = container();
+    const ShownPage page(this, graph);
+    const auto service = graph.read(spotifyServiceProvider);
+    connecting_ = service;
     try {
-        co_await container().read(spotifyServiceProvider)->connect();
-        container().invalidate(spotifyConnectedProvider);
+        co_await service->connect();
+        graph.invalidate(spotifyConnectedProvider);
     } catch (const std::exception &error) {
         if (page.stillShown())
             SnackBarHelper::showSnackBar(QStringLiteral("Spotify Connection Failed: ") +
                                          errorText(error));
     }
-    if (page.stillShown())
-        setBusy(false);
+    if (!page.stillShown())
+        co_return;
+    connecting_.reset();
+    setBusy(false);
 }
 
 void PlaylistCreateViewModel::importSpotifyPlaylist(const QString &playlistId)
@@ -225,35 +241,33 @@ void PlaylistCreateViewModel::importSpotify(const QString &address)
 QCoro::Task<> PlaylistCreateViewModel::_importSpotify(QString address)
 {
     setBusy(true, kImportingText);
-    const ShownPage page(this, container());
+    graph::ProviderContainer &graph = container();
+    const ShownPage page(this, graph);
     QString failure;
     try {
+        const auto repository = graph.read(playlistRepositoryProvider);
         const SpotifyPlaylistData data =
-            co_await container().read(spotifyServiceProvider)->getPlaylistData(address);
+            co_await graph.read(spotifyServiceProvider)->getPlaylistData(address);
         const int listed =
             int(data.tracks.size()) + data.skippedWithoutIsrc + data.duplicatesDropped;
         if (page.stillShown())
             setBusy(true, fetchedText(int(data.tracks.size()), listed));
-        const auto repository = container().read(playlistRepositoryProvider);
         const Playlist created =
             co_await repository->createPlaylist(data.name, std::nullopt, false);
         co_await repository->addTracksToPlaylist(created.id, data.tracks);
-        if (!page.stillShown())
-            co_return;
-        if (data.skippedWithoutIsrc > 0)
+        if (data.skippedWithoutIsrc > 0 && page.stillShown())
             SnackBarHelper::showSnackBar(
                 QStringLiteral("Entries without ISRC skipped: %1").arg(data.skippedWithoutIsrc));
-        openCreated(created);
+        openCreated(graph, page, created);
         co_return;
     } catch (const std::exception &error) {
         failure = errorText(error);
     }
     if (!page.stillShown())
         co_return;
-    SnackBarHelper::showSnackBar(container()
-                                     .read(appLocalizationsProvider)
-                                     ->text(AppLocalizations::Key::somethingWentWrong) +
-                                 QStringLiteral(": ") + failure);
+    SnackBarHelper::showSnackBar(
+        graph.read(appLocalizationsProvider)->text(AppLocalizations::Key::somethingWentWrong) +
+        QStringLiteral(": ") + failure);
     setBusy(false);
 }
 

@@ -8,8 +8,12 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 namespace orvo {
 
+class ShownPage;
+class SpotifyService;
 struct Playlist;
 
 // The three ways to a new playlist: an empty one from the form, a pasted
@@ -34,6 +38,9 @@ class PlaylistCreateViewModel : public graph::GraphViewModel {
 public:
     explicit PlaylistCreateViewModel(QObject *parent = nullptr);
     PlaylistCreateViewModel(graph::ProviderContainer &container, QObject *parent = nullptr);
+    // Leaving the page gives up a Spotify authorisation still waiting, so
+    // its loopback port is free for the next try.
+    ~PlaylistCreateViewModel() override;
 
     bool busy() const { return busy_; }
     QString progressText() const { return progressText_; }
@@ -60,8 +67,10 @@ signals:
 private:
     void watchSpotify();
     void setBusy(bool busy, const QString &progress = {});
-    // Invalidates the list of playlists and shows the new one here.
-    void openCreated(const Playlist &playlist);
+    // Invalidates the list of playlists and, while the page is shown, opens
+    // the new one in its place.
+    static void openCreated(graph::ProviderContainer &graph, const ShownPage &page,
+                            const Playlist &playlist);
 
     QCoro::Task<> _savePlaylist(QString name, QString description, bool isPublic);
     QCoro::Task<> _importFromUrl(QString link);
@@ -75,6 +84,8 @@ private:
     QString playlistsStatus_ = QStringLiteral("loading");
     QString playlistsError_;
     QVariantList spotifyPlaylists_;
+    // The service whose connect() this page is waiting for.
+    std::shared_ptr<SpotifyService> connecting_;
 };
 
 } // namespace orvo

@@ -177,8 +177,9 @@ QCoro::Task<> PlaylistDetailViewModel::_remove(QString trackId)
         }
         co_return;
     }
-    if (page.stillShown())
-        graph.invalidate(playlistDetailProvider(playlistId));
+    // Whoever shows the playlist (a reopened page, the like button) reads
+    // it again, whether this page is still open or not.
+    graph.invalidate(playlistDetailProvider(playlistId));
 }
 
 void PlaylistDetailViewModel::moveTrack(int from, int to)
@@ -187,38 +188,38 @@ void PlaylistDetailViewModel::moveTrack(int from, int to)
     if (!playlist_ || from == to || from < 0 || to < 0 || from >= shown.size() ||
         to >= shown.size())
         return;
-    // The repository counts the stored list, which still holds the hidden
-    // rows: both ends are found there by track id.
-    const auto storedIndex = [this](const QString &trackId) {
+    // The repository moves by track id in the list it stores, which may
+    // already differ from this page's copy (hidden rows, moves on their way).
+    const QString trackId = shown.at(from).id;
+    const QString targetId = shown.at(to).id;
+    const auto storedIndex = [this](const QString &id) {
         for (qsizetype i = 0; i < playlist_->tracks.size(); ++i)
-            if (playlist_->tracks.at(i).id == trackId)
+            if (playlist_->tracks.at(i).id == id)
                 return int(i);
         return -1;
     };
-    const int storedFrom = storedIndex(shown.at(from).id);
-    const int storedTo = storedIndex(shown.at(to).id);
+    const int storedFrom = storedIndex(trackId);
+    const int storedTo = storedIndex(targetId);
     if (storedFrom < 0 || storedTo < 0)
         return;
     // Shown at once; the provider's next value confirms it.
     playlist_->tracks.move(storedFrom, storedTo);
     visible_->move(from, to);
-    _move(storedFrom, storedTo);
+    _move(trackId, targetId);
 }
 
-QCoro::Task<> PlaylistDetailViewModel::_move(int storedFrom, int storedTo)
+QCoro::Task<> PlaylistDetailViewModel::_move(QString trackId, QString targetId)
 {
-    const ShownPage page(this, container());
     graph::ProviderContainer &graph = container();
     const QString playlistId = playlistId_;
     const auto repository = graph.read(playlistRepositoryProvider);
     try {
-        co_await repository->reorderTrack(playlistId, storedFrom, storedTo);
+        co_await repository->reorderTrack(playlistId, std::move(trackId), std::move(targetId));
     } catch (const std::exception &error) {
         qWarning().noquote() << "[Playlist] Could not move the track:" << error.what();
         co_return;
     }
-    if (page.stillShown())
-        graph.invalidate(playlistDetailProvider(playlistId));
+    graph.invalidate(playlistDetailProvider(playlistId));
 }
 
 QString PlaylistDetailViewModel::shareLinkFor(QString webOrigin, const QString &playlistId)

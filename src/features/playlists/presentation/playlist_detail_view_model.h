@@ -87,7 +87,7 @@ private:
     QCoro::Task<> _refresh();
     QCoro::Task<> _play(QList<Track> tracks, int startIndex, bool shuffle);
     QCoro::Task<> _remove(QString trackId);
-    QCoro::Task<> _move(int storedFrom, int storedTo);
+    QCoro::Task<> _move(QString trackId, QString targetId);
     QCoro::Task<> _save(QString name, bool isPublic);
     QCoro::Task<> _delete();
 

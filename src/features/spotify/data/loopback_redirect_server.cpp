@@ -162,6 +162,13 @@ void LoopbackRedirectServer::answer(QTcpSocket *socket, int status, const QByteA
     socket->disconnectFromHost();
 }
 
+void LoopbackRedirectServer::cancel()
+{
+    close();
+    if (!settled_)
+        settle({}, QStringLiteral("Spotify connection cancelled"));
+}
+
 void LoopbackRedirectServer::settle(const QString &code, const QString &error)
 {
     settled_ = true;

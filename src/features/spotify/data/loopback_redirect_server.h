@@ -28,6 +28,9 @@ public:
     quint16 port() const { return server_.serverPort(); }
     // Stops listening and drops every open connection.
     void close();
+    // Closes at once and settles the flow, unless settled already, with an
+    // error saying the listener gave up.
+    void cancel();
 
 signals:
     // Exactly one of the two is non-empty.

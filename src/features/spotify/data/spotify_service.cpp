@@ -134,8 +134,10 @@ QCoro::Task<> SpotifyService::connect()
         throw SpotifyError(QStringLiteral("Could not launch browser"));
     }
     pending_ = authorization;
+    waiting_ = &server;
     const auto outcome =
         co_await qCoro(&server, &LoopbackRedirectServer::settled, settings_.authorizationTimeout);
+    waiting_.clear();
     server.close();
     pending_.reset();
     if (!outcome)
@@ -145,6 +147,12 @@ QCoro::Task<> SpotifyService::connect()
     if (!error.isEmpty())
         throw SpotifyError(error);
     co_await exchangeCodeForToken(code, loopbackRedirectUri(), authorization.codeVerifier);
+}
+
+void SpotifyService::cancelConnect()
+{
+    if (waiting_)
+        waiting_->cancel();
 }
 
 QCoro::Task<> SpotifyService::completeCallback(QString code, QString state, QString redirectUri)

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -14,6 +15,8 @@
 #include <optional>
 
 namespace orvo {
+
+class LoopbackRedirectServer;
 
 // Where the Spotify connection goes and how it reaches the listener.
 struct SpotifySettings {
@@ -48,6 +51,9 @@ public:
 
     // Runs the whole authorisation and stores the token.
     QCoro::Task<> connect();
+    // Gives up an authorisation still waiting for its redirect: the loopback
+    // port is freed at once and connect() fails. Nothing when none waits.
+    void cancelConnect();
     // Exchanges an authorisation code for a token and stores it. codeVerifier
     // is the PKCE secret of the authorisation that produced the code.
     QCoro::Task<> exchangeCodeForToken(QString code, QString redirectUri,
@@ -88,6 +94,8 @@ private:
     SpotifySettings settings_;
     std::unique_ptr<QNetworkAccessManager> http_;
     std::optional<PendingAuthorization> pending_;
+    // The listener of the authorisation now waiting for its redirect.
+    QPointer<LoopbackRedirectServer> waiting_;
 };
 
 } // namespace orvo

@@ -42,20 +42,22 @@ QCoro::Task<> SpotifyCallbackViewModel::_handleCallback()
         goToLibrary();
         co_return;
     }
-    const ShownPage page(this, container());
-    const QString state = QUrlQuery(QUrl(container().read(appRouterProvider)->location()))
+    graph::ProviderContainer &graph = container();
+    const ShownPage page(this, graph);
+    const QString state = QUrlQuery(QUrl(graph.read(appRouterProvider)->location()))
                               .queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
     QString failure;
     try {
-        const auto service = container().read(spotifyServiceProvider);
+        const auto service = graph.read(spotifyServiceProvider);
         co_await service->completeCallback(code_, state, redirectUriFor(AppConfig::webOrigin()));
+        // The token is stored: every page learns of it, shown or not.
+        graph.invalidate(spotifyConnectedProvider);
     } catch (const std::exception &error) {
         failure = QStringLiteral("Exception: ") + QString::fromUtf8(error.what());
     }
     if (!page.stillShown())
         co_return;
     if (failure.isEmpty()) {
-        container().invalidate(spotifyConnectedProvider);
         SnackBarHelper::showSnackBar(QStringLiteral("Connecté à Spotify !"));
     } else {
         SnackBarHelper::_showSnackBar(QStringLiteral("Erreur lors de la connexion: ") + failure);
