@@ -33,6 +33,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\nTry 'orvo --help'.\n", qPrintable(error));
         return 2;
     }
+    // Ties the windows to the installed desktop entry (the Wayland app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVO_APP_ID));
     orvo::OrvoApplication orvoApp;
     orvoApp.start();
     return app.exec();
