@@ -1,6 +1,7 @@
 #include "core/router/app_router_provider.h"
 
 #include "core/router/app_routes.h"
+#include "core/utils/command_line.h"
 #include "features/auth/domain/auth_state_provider.h"
 
 #include <QCoreApplication>
@@ -9,9 +10,8 @@ namespace orvo {
 
 const graph::Provider<QString> initialLocationProvider(
     [](graph::Ref &) {
-        const QStringList arguments = QCoreApplication::arguments();
-        const QString first = arguments.value(1);
-        return first.startsWith(QLatin1Char('/')) ? first : AppRouter::defaultLocation;
+        const QString location = CommandLine(QCoreApplication::arguments()).initialLocation();
+        return location.isEmpty() ? AppRouter::defaultLocation : location;
     },
     {.name = "initialLocationProvider"});
 

@@ -7,8 +7,8 @@
 
 namespace orvo {
 
-// Where the program starts: its first command-line argument when that is a
-// path ("/album/deezer_302127"), else "/home".
+// Where the program starts: the first free command-line argument when that is
+// a path ("/album/deezer_302127"), else "/home".
 extern const graph::Provider<QString> initialLocationProvider;
 
 // The router. It watches the signed-in flag, so every sign-in and sign-out
