@@ -89,7 +89,8 @@ QCoro::Task<> FakeAudioEngine::setAudioSource(AudioSource source,
     // Only now: the caller interrupted resumes into an engine that already
     // moved on to the new source.
     interruptOpening(held);
-    co_await Gate{held};
+    Gate gate{held};
+    co_await gate;
     try {
         if (!proceed(*held))
             co_return;
@@ -112,7 +113,8 @@ QCoro::Task<> FakeAudioEngine::play()
 {
     const auto held = record(QStringLiteral("play"));
     hold(held);
-    co_await Gate{held};
+    Gate gate{held};
+    co_await gate;
     if (!proceed(*held))
         co_return;
     // Nothing open and nothing opening: there is nothing to play.
@@ -126,7 +128,8 @@ QCoro::Task<> FakeAudioEngine::pause()
 {
     const auto held = record(QStringLiteral("pause"));
     hold(held);
-    co_await Gate{held};
+    Gate gate{held};
+    co_await gate;
     if (!proceed(*held))
         co_return;
     paused_ = true;
@@ -143,7 +146,8 @@ QCoro::Task<> FakeAudioEngine::stop()
     stopped.processingState = ProcessingState::idle;
     update(stopped);
     interruptOpening();
-    co_await Gate{held};
+    Gate gate{held};
+    co_await gate;
     if (!proceed(*held))
         co_return;
     paused_ = true;
@@ -160,7 +164,8 @@ QCoro::Task<> FakeAudioEngine::seek(std::chrono::microseconds position)
         co_return;
     }
     hold(held);
-    co_await Gate{held};
+    Gate gate{held};
+    co_await gate;
     if (!proceed(*held) || phase_ != Phase::open)
         co_return;
     Snapshot next = snapshot();
@@ -172,7 +177,8 @@ QCoro::Task<> FakeAudioEngine::setVolume(double volume)
 {
     const auto held = record(QStringLiteral("setVolume %1").arg(volume));
     hold(held);
-    co_await Gate{held};
+    Gate gate{held};
+    co_await gate;
     if (!proceed(*held))
         co_return;
     Snapshot next = snapshot();
@@ -186,7 +192,8 @@ QCoro::Task<> FakeAudioEngine::setLoopMode(LoopMode mode)
     const auto held =
         record(QStringLiteral("setLoopMode ") + QString::fromLatin1(names[static_cast<int>(mode)]));
     hold(held);
-    co_await Gate{held};
+    Gate gate{held};
+    co_await gate;
     if (!proceed(*held))
         co_return;
     storeLoopMode(mode);

@@ -66,7 +66,9 @@ public:
 
 private:
     enum class Phase { idle, opening, open, failed };
-    // One command on its way: waits at its gate while queued.
+    // One command on its way: waits at its gate while queued. Gates are
+    // awaited as named objects: GCC 12 destroys a temporary awaiter that owns
+    // a shared_ptr twice.
     struct Held {
         QString command;
         QString failure;
