@@ -62,13 +62,13 @@ TEST(SpotifyPlaylistIdTest, TakesTheSegmentAfterPlaylist)
     for (const Case &c : cases) {
         if (c.id.isEmpty()) {
             try {
-                SpotifyService::_extractPlaylistId(c.link);
+                spotifyPlaylistId(c.link);
                 ADD_FAILURE() << "accepted " << c.link.toStdString();
             } catch (const SpotifyError &error) {
                 EXPECT_EQ(error.message(), "Invalid Spotify playlist URL");
             }
         } else {
-            EXPECT_EQ(SpotifyService::_extractPlaylistId(c.link), c.id) << c.link.toStdString();
+            EXPECT_EQ(spotifyPlaylistId(c.link), c.id) << c.link.toStdString();
         }
     }
 }

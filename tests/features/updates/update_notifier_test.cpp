@@ -1,5 +1,6 @@
 #include "core/async/async_event.h"
 #include "core/async/run_task.h"
+#include "features/updates/domain/release_version.h"
 #include "features/updates/domain/update_notifier.h"
 #include "support/log_capture.h"
 #include "support/scripted_http_server.h"
@@ -90,7 +91,7 @@ TEST(UpdateVersionTest, ComparesNumbersNotText)
         {"2", "1.9.9", true},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(UpdateNotifier::_isVersionGreater(c.latest, c.current), c.greater)
+        EXPECT_EQ(isVersionGreater(c.latest, c.current), c.greater)
             << c.latest << " vs " << c.current;
 }
 

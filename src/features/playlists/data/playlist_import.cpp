@@ -7,10 +7,8 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
-#include <QUrlQuery>
 
 #include <chrono>
 
@@ -19,15 +17,6 @@ namespace orvo {
 namespace {
 
 constexpr std::chrono::seconds kShortLinkTimeout{15};
-
-// The first capture of the pattern in the text, or nothing.
-std::optional<QString> firstCapture(const QRegularExpression &pattern, const QString &text)
-{
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return match.captured(1);
-}
 
 // The name of a nested object's field ("artist" -> "name"), if any.
 std::optional<QString> nestedName(const JsonReader &entry, const char *key)
@@ -54,32 +43,6 @@ QList<Track> tracksOf(const std::optional<QJsonArray> &entries,
 }
 
 } // namespace
-
-PlaylistLink parsePlaylistLink(const QString &typed, const QString &resolved)
-{
-    if (resolved.contains(playlist_links::deezerWebDomain)) {
-        static const QRegularExpression deezerId(QStringLiteral(R"(playlist/(\d+))"));
-        const auto id = firstCapture(deezerId, resolved);
-        if (!id)
-            throw PlaylistLinkError("Invalid Deezer URL");
-        return {PlaylistLink::Source::deezer, *id};
-    }
-    if (typed.contains(playlist_links::qobuzWebDomain)) {
-        static const QRegularExpression qobuzId(QStringLiteral(R"(playlist/([^/?]+))"));
-        const auto id = firstCapture(qobuzId, typed);
-        if (!id)
-            throw PlaylistLinkError("Invalid Qobuz URL");
-        return {PlaylistLink::Source::qobuz, *id};
-    }
-    throw PlaylistLinkError("Unsupported URL. Please use Deezer or Qobuz.");
-}
-
-QString addressFromRedirect(const QString &location)
-{
-    const QString dest =
-        QUrlQuery(QUrl(location)).queryItemValue(QStringLiteral("dest"), QUrl::FullyDecoded);
-    return dest.isEmpty() ? location : dest;
-}
 
 Track trackFromDeezerPlaylistEntry(const JsonReader &entry)
 {

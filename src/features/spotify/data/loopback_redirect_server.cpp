@@ -1,9 +1,7 @@
 #include "features/spotify/data/loopback_redirect_server.h"
 
+#include "features/spotify/data/redirect_request.h"
 #include "features/spotify/domain/spotify_error.h"
-
-#include <QUrl>
-#include <QUrlQuery>
 
 namespace orvo {
 
@@ -113,34 +111,24 @@ void LoopbackRedirectServer::onReadyRead(QTcpSocket *socket)
 
 void LoopbackRedirectServer::handle(QTcpSocket *socket, const QByteArray &requestHead)
 {
-    const QList<QByteArray> requestLine = requestHead.left(requestHead.indexOf("\r\n")).split(' ');
-    if (requestLine.size() != 3) {
-        answer(socket, 400, "text/plain", kFailedText);
-        return;
-    }
-    const QUrl target(QString::fromLatin1(requestLine[1]), QUrl::StrictMode);
-    if (!target.isValid() || target.path() != kCallbackPath) {
-        answer(socket, 404, "text/plain", "Not found.");
-        return;
-    }
-    if (requestLine[0] != "GET") {
-        answer(socket, 405, "text/plain", kFailedText);
+    const RedirectRequest request = parseRedirectRequest(requestHead);
+    if (request.refusal != 0) {
+        answer(socket, request.refusal, "text/plain",
+               request.refusal == 404 ? QByteArray("Not found.") : kFailedText);
         return;
     }
     if (settled_) {
         answer(socket, 410, "text/plain", "This Spotify sign-in has already finished.");
         return;
     }
-    const QUrlQuery query(target);
     // A redirect without our state was not started by this sign-in.
-    if (query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) != expectedState_) {
+    if (request.state != expectedState_) {
         answer(socket, 400, "text/plain", kFailedText);
         return;
     }
-    const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
-    if (!code.isEmpty()) {
+    if (!request.code.isEmpty()) {
         answer(socket, 200, "text/html; charset=utf-8", kConnectedPage);
-        settle(code, {});
+        settle(request.code, {});
     } else {
         answer(socket, 400, "text/plain", kFailedText);
         settle({}, QStringLiteral("No code found in redirect"));

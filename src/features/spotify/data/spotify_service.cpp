@@ -13,7 +13,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QScopedPointer>
 #include <QSet>
 
@@ -293,7 +292,7 @@ QCoro::Task<QList<SpotifyPlaylistSummary>> SpotifyService::getUserPlaylists()
 QCoro::Task<SpotifyPlaylistData> SpotifyService::getPlaylistData(QString link)
 {
     const QString token = co_await requireToken();
-    const QString id = _extractPlaylistId(link);
+    const QString id = spotifyPlaylistId(link);
     const QString playlistPath =
         QStringLiteral("/v1/playlists/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
     try {
@@ -350,21 +349,6 @@ QCoro::Task<SpotifyPlaylistData> SpotifyService::getPlaylistData(QString link)
     co_await forgetToken();
     throw SpotifyError(
         QStringLiteral("Session expired or permissions changed, please reconnect to Spotify"));
-}
-
-QString SpotifyService::_extractPlaylistId(const QString &link)
-{
-    static const QRegularExpression lettersAndDigits(QStringLiteral("^[A-Za-z0-9]+$"));
-    const QStringList segments = link.split(QLatin1Char('/'));
-    for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
-        if (segments[i] != QLatin1String("playlist"))
-            continue;
-        const QString id = segments[i + 1].section(QLatin1Char('?'), 0, 0);
-        if (lettersAndDigits.match(id).hasMatch())
-            return id;
-        break;
-    }
-    throw SpotifyError(QStringLiteral("Invalid Spotify playlist URL"));
 }
 
 } // namespace orvo

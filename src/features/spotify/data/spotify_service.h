@@ -66,9 +66,6 @@ public:
     QCoro::Task<QList<SpotifyPlaylistSummary>> getUserPlaylists();
     QCoro::Task<SpotifyPlaylistData> getPlaylistData(QString link);
 
-    // The playlist id of a pasted link; only letters and digits are accepted.
-    static QString _extractPlaylistId(const QString &link);
-
     // "http://127.0.0.1:<port>/callback"
     QString loopbackRedirectUri() const;
     // The authorisation address, its query in form style.

@@ -1,5 +1,9 @@
 #include "features/spotify/domain/spotify_playlist.h"
 
+#include "features/spotify/domain/spotify_error.h"
+
+#include <QRegularExpression>
+
 namespace orvo {
 
 namespace {
@@ -50,6 +54,21 @@ std::optional<Track> trackFromSpotify(const JsonReader &track)
         result.coverUrl = firstImageUrl(album->list({"images"}));
     result.isrc = isrc;
     return result;
+}
+
+QString spotifyPlaylistId(const QString &link)
+{
+    static const QRegularExpression lettersAndDigits(QStringLiteral("^[A-Za-z0-9]+$"));
+    const QStringList segments = link.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
+        if (segments[i] != QLatin1String("playlist"))
+            continue;
+        const QString id = segments[i + 1].section(QLatin1Char('?'), 0, 0);
+        if (lettersAndDigits.match(id).hasMatch())
+            return id;
+        break;
+    }
+    throw SpotifyError(QStringLiteral("Invalid Spotify playlist URL"));
 }
 
 } // namespace orvo

@@ -42,4 +42,8 @@ struct SpotifyPlaylistData {
 // on a value of the wrong type.
 std::optional<Track> trackFromSpotify(const JsonReader &track);
 
+// The playlist id of a pasted Spotify link; only letters and digits are
+// accepted. Throws SpotifyError.
+QString spotifyPlaylistId(const QString &link);
+
 } // namespace orvo

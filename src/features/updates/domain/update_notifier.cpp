@@ -1,5 +1,7 @@
 #include "features/updates/domain/update_notifier.h"
 
+#include "features/updates/domain/release_version.h"
+
 #include "core/network/api_url.h"
 #include "core/utils/app_config.h"
 
@@ -10,12 +12,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QNetworkReply>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopedPointer>
 #include <QStandardPaths>
 
-#include <array>
 #include <stdexcept>
 
 namespace orvo {
@@ -28,30 +28,6 @@ const QString kDownloadFailed = QStringLiteral("Échec du téléchargement.");
 const QString kOpenFailed = QStringLiteral("Erreur lors de l'ouverture du fichier : ");
 const QString kUnverified =
     QStringLiteral("Le fichier téléchargé n'a pas pu être vérifié : il a été supprimé.");
-
-// A whole decimal number, or 0 for anything else.
-qint64 numberOf(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    if (!digits.match(text).hasMatch())
-        return 0;
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? value : 0;
-}
-
-std::array<qint64, 4> parseParts(const QString &text)
-{
-    const QStringList plusParts = text.split(QLatin1Char('+'));
-    const qint64 build = plusParts.size() > 1 ? numberOf(plusParts[1]) : 0;
-    QList<qint64> numbers;
-    for (const QString &piece : plusParts[0].split(QLatin1Char('.')))
-        numbers.append(numberOf(piece));
-    while (numbers.size() < 3)
-        numbers.append(0);
-    numbers.append(build);
-    return {numbers[0], numbers[1], numbers[2], numbers[3]};
-}
 
 std::runtime_error failure(const QString &text)
 {
@@ -90,23 +66,6 @@ UpdateNotifier::~UpdateNotifier()
     // A download still running ends here, and its unfinished file with it.
     for (QNetworkReply *reply : http_->findChildren<QNetworkReply *>())
         reply->abort();
-}
-
-bool UpdateNotifier::_isVersionGreater(const QString &latest, const QString &current)
-{
-    const auto a = parseParts(latest);
-    const auto b = parseParts(current);
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i])
-            return a[i] > b[i];
-    }
-    return false;
-}
-
-bool UpdateNotifier::isSafeVersion(const QString &version)
-{
-    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9.+-]+$"));
-    return allowed.match(version).hasMatch();
 }
 
 QString UpdateNotifier::downloadUrlFor(const QString &windowsUrl, const QString &baseUrl)
@@ -181,7 +140,7 @@ QCoro::Task<> UpdateNotifier::checkForUpdates()
                                  << release.version;
             change({.isChecking = false});
         } else if (!state().availableUpdate &&
-                   _isVersionGreater(release.version, environment_.runningVersion)) {
+                   isVersionGreater(release.version, environment_.runningVersion)) {
             change({.isChecking = false, .availableUpdate = release});
         } else {
             change({.isChecking = false});

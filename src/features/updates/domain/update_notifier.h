@@ -43,11 +43,6 @@ public:
     QCoro::Task<> checkForUpdates();
     QCoro::Task<> downloadAndInstallUpdate();
 
-    // Compares the numbers of two versions ("1.2.3+4"); text that is not a
-    // number counts as 0, so garbage is never newer than a real version.
-    static bool _isVersionGreater(const QString &latest, const QString &current);
-    // Only letters, digits, ".", "+" and "-": the version becomes a file name.
-    static bool isSafeVersion(const QString &version);
     // Development addresses of the installer are served by the backend itself.
     static QString downloadUrlFor(const QString &windowsUrl, const QString &baseUrl);
     static QString installerExtension(const QString &downloadUrl);
