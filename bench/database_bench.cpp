@@ -62,6 +62,20 @@ void BM_UpsertTracks(benchmark::State &state)
 }
 BENCHMARK(BM_UpsertTracks)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+// Single-row writes, each its own commit, as the program makes them while
+// browsing and playing (a track cached, a playlist touched).
+void BM_UpsertTrackEach(benchmark::State &state)
+{
+    Library library;
+    const auto tracks = catalogue().mid(0, 100);
+    for (auto _ : state) {
+        for (const auto &track : tracks)
+            runTask(library.db->trackCacheDao().upsertTrack(track));
+    }
+    state.SetItemsProcessed(state.iterations() * tracks.size());
+}
+BENCHMARK(BM_UpsertTrackEach)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
 void BM_GetPlaylistTracks(benchmark::State &state)
 {
     Library library;

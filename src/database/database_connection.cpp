@@ -2,6 +2,7 @@
 
 #include "database/database_error.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -11,6 +12,25 @@
 #include <unordered_map>
 
 namespace orvo {
+
+namespace {
+
+// With the write-ahead log a commit appends to the log and, at NORMAL, does
+// not wait for the disk; a power cut can then undo the last commits, never
+// damage the file. NORMAL stays off where the log could not be had (another
+// program holding the file at the first switch, a file system without shared
+// memory): with the rollback journal it would put the file itself at risk.
+void useWriteAheadLog(SQLite::Database &db)
+{
+    try {
+        if (db.execAndGet("PRAGMA journal_mode = WAL").getString() == "wal")
+            db.exec("PRAGMA synchronous = NORMAL");
+    } catch (const SQLite::Exception &error) {
+        qWarning().noquote() << "[AppDatabase] Keeping the rollback journal:" << error.what();
+    }
+}
+
+} // namespace
 
 DatabaseConnection::DatabaseConnection(PathResolver resolvePath)
     : resolvePath_(std::move(resolvePath))
@@ -42,6 +62,7 @@ SQLite::Database &DatabaseConnection::database()
         auto database = std::make_unique<SQLite::Database>(
             path.toStdString(),
             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
+        useWriteAheadLog(*database);
         if (setup_)
             setup_(*database);
         database_ = std::move(database);

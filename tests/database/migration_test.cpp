@@ -276,6 +276,56 @@ TEST_F(MigrationTest, OpenFailurePersistsForTheRun)
     EXPECT_FALSE(QFile::exists(missingDir + QStringLiteral("/test.db")));
 }
 
+std::string journalMode(DatabaseConnection &connection)
+{
+    return runTask(connection.run([](SQLite::Database &db) {
+        return db.execAndGet("PRAGMA journal_mode").getString();
+    }));
+}
+
+int synchronousLevel(DatabaseConnection &connection)
+{
+    return runTask(connection.run(
+        [](SQLite::Database &db) { return db.execAndGet("PRAGMA synchronous").getInt(); }));
+}
+
+TEST_F(MigrationTest, FileRunsOnTheWriteAheadLogAndKeepsItsDataAcrossConnections)
+{
+    open();
+    EXPECT_EQ(journalMode(db().connection()), "wal");
+    EXPECT_EQ(synchronousLevel(db().connection()), 1); // NORMAL
+
+    run(tracks().upsertTrack(CachedTracksCompanion::insert("t1", "Kept")));
+    // A second connection sees the commit while the first is still open.
+    EXPECT_EQ(scalar(R"(SELECT COUNT(*) FROM "cached_tracks")"), 1);
+
+    db_.reset();
+    // The last connection to close folds the log back into the file.
+    EXPECT_FALSE(QFile::exists(path() + "-wal"));
+    EXPECT_FALSE(QFile::exists(path() + "-shm"));
+    const auto track = run(tracks().getTrack("t1"));
+    ASSERT_TRUE(track.has_value());
+    EXPECT_EQ(track->title, "Kept");
+    EXPECT_EQ(synchronousLevel(db().connection()), 1);
+}
+
+// Another program reading the file at the first open keeps the rollback
+// journal, and with it full sync, for this run; the database still works.
+TEST_F(MigrationTest, FileBusyAtOpenKeepsTheRollbackJournal)
+{
+    {
+        auto file = raw();
+        AppDatabase::migration(file);
+    }
+    auto reader = raw();
+    SQLite::Transaction reading(reader);
+    EXPECT_EQ(reader.execAndGet(R"(SELECT COUNT(*) FROM "cached_tracks")").getInt(), 0);
+
+    EXPECT_FALSE(run(tracks().getTrack("t1")).has_value());
+    EXPECT_EQ(journalMode(db().connection()), "delete");
+    EXPECT_EQ(synchronousLevel(db().connection()), 2); // FULL
+}
+
 // Tests of other parts keep their data in memory.
 TEST(InMemoryDatabase, IsMigratedOnFirstUse)
 {
