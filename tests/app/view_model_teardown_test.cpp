@@ -199,9 +199,10 @@ TEST(ViewModelTeardown, AViewModelDestroyedDuringAnAwaitIsNeverTouchedAgain)
                  page->vm().importFromUrl("https://www.deezer.com/playlist/123");
                  return page;
              },
+         // The import's last step: the local copy holds the imported track.
          .finished =
              [](Rig &rig) {
-                 return rig.server.count("POST", "/api/playlists/9/tracks/batch") == 1;
+                 return !runTask(rig.db->playlistDao().getPlaylistTracks("9")).isEmpty();
              }},
         {.name = "create page: save",
          .start =

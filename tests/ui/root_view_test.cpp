@@ -1,5 +1,10 @@
 #include "ui/ui_harness.h"
 
+#include <QQmlComponent>
+
+#include <algorithm>
+#include <memory>
+
 using namespace orvo;
 using namespace orvo::testing;
 
@@ -116,6 +121,51 @@ TEST(RootView, GlobalSnackBarHostIsAttached)
 // In the shell the bar floats above the navigation bar and the mini-player
 // slot; it carries the error icon only for errors, and shows for its own
 // time in its own colour.
+TEST(RootView, TheNavigationBarBlursWhatThePagesDrawUnderIt)
+{
+    UiOptions options;
+    options.signedIn = true;
+    options.initialLocation = "/settings";
+    UiHarness ui(options);
+    ASSERT_TRUE(ui.waitForLocation("/settings"));
+    QQuickItem *navigator = ui.waitFor("shellNavigator");
+    QQuickItem *navigationBar = ui.waitFor("navigationBar");
+    ASSERT_NE(navigator, nullptr);
+    ASSERT_NE(navigationBar, nullptr);
+
+    // A page's content, a white block, scrolled down under the strip.
+    QQmlComponent component(&ui.engine);
+    component.setData("import QtQuick\nRectangle { color: \"white\"; width: 60; height: 60 }",
+                      QUrl());
+    std::unique_ptr<QQuickItem> block(qobject_cast<QQuickItem *>(component.create()));
+    ASSERT_NE(block, nullptr);
+    block->setParentItem(navigator);
+    block->setPosition(navigationBar->mapToItem(navigator, QPointF(400, -100)));
+    ui.window->grabWindow();
+    block->setY(block->y() + 110);
+
+    const int row = int(navigationBar->mapToScene(QPointF(0, 40)).y());
+    const auto levels = [&](const QImage &frame) {
+        QList<int> levels;
+        for (int x = 370; x < 490; ++x)
+            levels.append(qGray(frame.pixel(x, row)));
+        return levels;
+    };
+    QList<int> seen;
+    ASSERT_TRUE(waitUntil([&] {
+        seen = levels(ui.window->grabWindow());
+        return *std::max_element(seen.cbegin(), seen.cend()) > seen.first() + 10;
+    }));
+    // Sharp, the block's edges would jump from the ground to its level from
+    // one pixel to the next; blurred, they fade over several.
+    const int ground = seen.first();
+    const int top = *std::max_element(seen.cbegin(), seen.cend());
+    const auto between = std::count_if(seen.cbegin(), seen.cend(), [&](int level) {
+        return level > ground + (top - ground) / 10 && level < top - (top - ground) / 10;
+    });
+    EXPECT_GE(between, 8);
+}
+
 TEST(RootView, SnackBarsInTheShell)
 {
     UiOptions options;

@@ -14,7 +14,8 @@ Item {
     implicitWidth: 36
     implicitHeight: 36
     Accessible.role: Accessible.Indicator
-    layer.enabled: true
+    // Multisampled on the GPU only, as the icons are.
+    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
     layer.samples: 4
 
     Shape {

@@ -72,8 +72,10 @@ Item {
     implicitWidth: size
     implicitHeight: size
     Accessible.ignored: true
-    // Multisampled so that the filled paths get smooth edges on the GPU.
-    layer.enabled: true
+    // Multisampled so that the filled paths get smooth edges on the GPU. The
+    // software renderer smooths paths itself: there a layer only costs, and
+    // inside another layer (the navigation bar's backdrop) it redraws forever.
+    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
     layer.samples: 4
 
     Shape {

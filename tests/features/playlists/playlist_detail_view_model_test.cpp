@@ -124,6 +124,12 @@ TEST_F(PlaylistDetailViewModelTest, QuickSuccessiveMovesReachTheBackendInTheirOr
     ASSERT_TRUE(QTest::qWaitFor([&] { return server_.heldCount() == 1; }, 10000));
     server_.releaseHeld();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server_.heldCount() == 1; }, 10000));
+    // The list read after the first move may predate the second: the page
+    // keeps its own order while the second is on its way.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server_.count("GET", "/api/playlists/P/tracks") == 2; }, 10000));
+    QTest::qWait(50);
+    EXPECT_EQ(shown(*vm), (QStringList{"h", "b", "a", "c"}));
     server_.releaseHeld();
 
     EXPECT_TRUE(QTest::qWaitFor(
@@ -134,6 +140,18 @@ TEST_F(PlaylistDetailViewModelTest, QuickSuccessiveMovesReachTheBackendInTheirOr
         [&] { return server_.count("GET", "/api/playlists/P/tracks") == 3; }, 10000));
     QTest::qWait(50);
     EXPECT_EQ(shown(*vm), (QStringList{"h", "b", "a", "c"}));
+}
+
+TEST_F(PlaylistDetailViewModelTest, AMoveTheBackendRefusesGivesBackTheStoredOrder)
+{
+    server_.route("PUT", "/api/playlists/P/tracks/reorder",
+                  ScriptedResponse::json(500, QJsonObject{}));
+    const auto vm = openPage();
+    vm->moveTrack(0, 2);
+    EXPECT_EQ(shown(*vm), (QStringList{"h", "b", "a", "c"}));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return shown(*vm) == QStringList{"a", "h", "b", "c"}; }, 10000));
+    EXPECT_EQ(localTrackIds("P"), (QStringList{"a", "h", "b", "c"}));
 }
 
 TEST_F(PlaylistDetailViewModelTest, AMoveRightAfterAFinishedSwipeMovesTheRightTrack)

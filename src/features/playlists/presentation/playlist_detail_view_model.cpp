@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QDebug>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QUrl>
 
@@ -34,6 +35,7 @@ void PlaylistDetailViewModel::setPlaylistId(const QString &id)
         return;
     playlistId_ = id;
     removed_.clear();
+    movesOnTheirWay_ = 0;
     playlist_.reset();
     clearWatches();
     emit playlistIdChanged();
@@ -63,8 +65,10 @@ QVariant PlaylistDetailViewModel::allTracks() const
 
 void PlaylistDetailViewModel::_show(const graph::AsyncValue<std::optional<Playlist>> &value)
 {
-    // A reload keeps the page as it was until the new value arrives.
-    if (value.isLoading() && status_ != QLatin1String("loading"))
+    // A reload keeps the page as it was until the new value arrives, and
+    // while moves are on their way the page's own order is the newest one:
+    // the value read after the last of them shows.
+    if ((value.isLoading() || movesOnTheirWay_ > 0) && status_ != QLatin1String("loading"))
         return;
     if (value.hasError()) {
         status_ = QStringLiteral("error");
@@ -205,11 +209,13 @@ void PlaylistDetailViewModel::moveTrack(int from, int to)
     // Shown at once; the provider's next value confirms it.
     playlist_->tracks.move(storedFrom, storedTo);
     visible_->move(from, to);
+    ++movesOnTheirWay_;
     _move(trackId, targetId);
 }
 
 QCoro::Task<> PlaylistDetailViewModel::_move(QString trackId, QString targetId)
 {
+    const QPointer<PlaylistDetailViewModel> self(this);
     graph::ProviderContainer &graph = container();
     const QString playlistId = playlistId_;
     const auto repository = graph.read(playlistRepositoryProvider);
@@ -217,8 +223,10 @@ QCoro::Task<> PlaylistDetailViewModel::_move(QString trackId, QString targetId)
         co_await repository->reorderTrack(playlistId, std::move(trackId), std::move(targetId));
     } catch (const std::exception &error) {
         qWarning().noquote() << "[Playlist] Could not move the track:" << error.what();
-        co_return;
     }
+    if (self && playlistId == playlistId_ && movesOnTheirWay_ > 0)
+        --movesOnTheirWay_;
+    // Read again after a failure too: the page then shows the order kept.
     graph.invalidate(playlistDetailProvider(playlistId));
 }
 

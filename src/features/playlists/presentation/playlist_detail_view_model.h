@@ -97,6 +97,8 @@ private:
     std::optional<Playlist> playlist_;
     // Tracks swiped away on this page, hidden until the page closes.
     QSet<QString> removed_;
+    // Moves sent and not yet answered.
+    int movesOnTheirWay_ = 0;
     PlaylistTrackListModel *visible_;
     bool refreshing_ = false;
 };

@@ -105,11 +105,31 @@ Rectangle {
         }
 
         Rectangle {
+            id: navigationBar
             objectName: "navigationBar"
             width: parent.width
             height: 80
-            color: Theme.withAlpha(Theme.background, 0.8)
+            // The pages draw on under the strip; this ground hides their sharp
+            // copy, the blurred one goes on top of it.
+            color: Theme.background
 
+            // The blur: what lies under the strip, rendered at a tenth of its
+            // size and drawn back smoothly. The software renderer has no
+            // shaders, and this copy is only redrawn when the pages change.
+            ShaderEffectSource {
+                objectName: "navigationBarBackdrop"
+                anchors.fill: parent
+                sourceItem: shellNavigator
+                sourceRect: Qt.rect(0, shellNavigator.height + navigationBar.y,
+                                    navigationBar.width, navigationBar.height)
+                textureSize: Qt.size(Math.max(1, Math.round(navigationBar.width / 10)),
+                                     Math.max(1, Math.round(navigationBar.height / 10)))
+                smooth: true
+            }
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.withAlpha(Theme.background, 0.8)
+            }
             Rectangle {
                 width: parent.width
                 height: 1
