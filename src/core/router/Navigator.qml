@@ -32,7 +32,14 @@ StackView {
             }
             replace(null, pageComponent, {page: wanted[0]});
         } else if (keep < depth) {
+            const leaving = [];
+            for (let i = keep; i < depth; ++i)
+                leaving.push(get(i, StackView.DontLoad)?.screen);
             pop(get(keep - 1), keep === wanted.length ? StackView.PopTransition : StackView.Immediate);
+            // Once the page below shows again: a screen may hand something
+            // back to it (a cover flying home).
+            for (const screen of leaving)
+                screen?.leaving?.();
         }
         for (let i = Math.max(keep, 1); i < wanted.length; ++i)
             push(pageComponent, {page: wanted[i]});

@@ -26,7 +26,11 @@ T.AbstractButton {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Keys.onMenuPressed: card.openOptions()
-    onClicked: Router.push("/album/" + albumId)
+    onClicked: {
+        // The cover flies into the album page's header.
+        CoverTransitions.depart("album_cover_" + albumId, cover, coverUrl, 12);
+        Router.push("/album/" + albumId);
+    }
 
     function openOptions() {
         options?.openFor(albumTitle, artistName, artistId, coverUrl);
@@ -43,6 +47,7 @@ T.AbstractButton {
         spacing: 0
 
         AppImage {
+            id: cover
             imageUrl: card.coverUrl
             imageWidth: card.size
             imageHeight: card.size

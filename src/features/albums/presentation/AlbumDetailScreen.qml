@@ -13,8 +13,17 @@ Rectangle {
 
     color: Theme.background
 
+    // The header's cover, shared with the album card the page was opened from.
+    property Item headerCover
+
     // In every state, not only once the album shows.
     Keys.onEscapePressed: Router.pop("/home")
+
+    // Called by the navigator when the page is popped.
+    function leaving() {
+        if (headerCover)
+            CoverTransitions.leave("album_cover_" + routeId, headerCover);
+    }
 
     AlbumDetailViewModel {
         id: viewModel
@@ -67,10 +76,25 @@ Rectangle {
                 title: viewModel.title
 
                 AppImage {
+                    id: headerCover
+
+                    readonly property string tag: "album_cover_" + screen.routeId
+
+                    function land() {
+                        CoverTransitions.arrive(tag, headerCover, 0);
+                    }
+
                     anchors.fill: parent
                     imageUrl: viewModel.coverUrl
                     imageWidth: parent.width
                     imageHeight: 300
+                    // The card's cover lands here once the album shows.
+                    Component.onCompleted: {
+                        screen.headerCover = headerCover;
+                        if (visible)
+                            Qt.callLater(land);
+                    }
+                    onVisibleChanged: if (visible) Qt.callLater(land)
                 }
             }
             ColumnLayout {

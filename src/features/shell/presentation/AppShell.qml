@@ -185,6 +185,14 @@ Rectangle {
         id: coverFlight
         z: 11
     }
+    // Between a card's cover and its page's (album covers).
+    Connections {
+        target: CoverTransitions
+        function onFlight(imageUrl, from, fromRadius, to, toRadius) {
+            coverFlight.fly(imageUrl, shell.mapFromItem(null, from), fromRadius,
+                            shell.mapFromItem(null, to), toRadius);
+        }
+    }
     Connections {
         target: shell.coverFlightPending ? nowPlaying.cover : null
         function onWidthChanged() {
