@@ -129,7 +129,8 @@ Rectangle {
                 AppText {
                     Layout.alignment: Qt.AlignHCenter
                     text: L10n.playlistEmpty
-                    textStyle: AppTypography.bodyLarge(Theme.textSecondary)
+                    textStyle: AppTypography.bodyLarge()
+                    color: Theme.textSecondary
                 }
                 AppButton {
                     objectName: "discoverButton"
