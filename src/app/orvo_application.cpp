@@ -5,11 +5,13 @@
 #include "app/orvo_ui.h"
 #include "core/graph/provider_scope.h"
 #include "core/platform/crash_reporter.h"
+#include "core/platform/desktop_notifier.h"
 #include "core/platform/taskbar_buttons.h"
 #include "core/utils/app_config.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/presentation/play_queue_providers.h"
 #include "features/player/presentation/system_media_session.h"
+#include "features/player/presentation/track_change_notice.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -70,6 +72,10 @@ QCoro::Task<> OrvoApplication::startUp()
                     window->requestActivate();
                 },
                 [] { QCoreApplication::quit(); });
+            trackChangeNotice_ = std::make_unique<TrackChangeNotice>(
+                scope_->container(),
+                [window = QPointer<QQuickWindow>(window)] { return window && window->isActive(); },
+                DesktopNotifier::createForPlatform());
         }
     };
     try {
