@@ -120,6 +120,13 @@ TEST_F(SystemMediaSessionTest, PublishesThePlayerAndWhatPlays)
     EXPECT_FALSE(rig.handler->playRequested());
     call(QStringLiteral("Play"));
     EXPECT_TRUE(waitForProperty(QStringLiteral("PlaybackStatus"), QStringLiteral("Playing")));
+
+    // Stop pauses and goes back to the start of the track.
+    rig.engine->clearCommands();
+    call(QStringLiteral("Stop"));
+    EXPECT_TRUE(waitForProperty(QStringLiteral("PlaybackStatus"), QStringLiteral("Paused")));
+    EXPECT_TRUE(rig.engine->commands().contains(QStringLiteral("seek 0")));
+    EXPECT_FALSE(rig.handler->playRequested());
 }
 
 TEST_F(SystemMediaSessionTest, NextFollowsTheQueueRulesAndStopsAtItsEnd)
