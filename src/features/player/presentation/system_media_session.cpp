@@ -29,8 +29,6 @@ SystemMediaSession::SystemMediaSession(graph::ProviderContainer &container,
     controls_ = makeControls(actions(std::move(raise), std::move(quit)));
     // The engine reports its position many times a second; only what the
     // controls show counts.
-    // The engine reports its position many times a second; only what the
-    // controls show counts.
     watch(playbackStateProvider, [this](const graph::AsyncValue<PlaybackState> &state) {
         if (!state.value())
             return;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <tuple>
 
 namespace orvo {
@@ -39,8 +40,8 @@ private:
 
     std::unique_ptr<SystemMediaControls> controls_;
     bool updateScheduled_ = false;
-    std::tuple<bool, AudioProcessingState, int> lastShownState_{false, AudioProcessingState::idle,
-                                                                -2};
+    // Playing, processing state and queue index, as the controls last saw them.
+    std::optional<std::tuple<bool, AudioProcessingState, int>> lastShownState_;
     bool skipSeekReplay_ = false;
     Subscription seeks_;
 };
