@@ -5,14 +5,18 @@
 #include "app/orvo_ui.h"
 #include "core/graph/provider_scope.h"
 #include "core/platform/crash_reporter.h"
+#include "core/platform/desktop_notifier.h"
 #include "core/platform/taskbar_buttons.h"
 #include "core/utils/app_config.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/presentation/play_queue_providers.h"
+#include "features/player/presentation/system_media_session.h"
+#include "features/player/presentation/track_change_notice.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QUrl>
 
@@ -56,6 +60,22 @@ QCoro::Task<> OrvoApplication::startUp()
                 roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first())) {
             firstframetrace::traceFirstFrame(window);
             audioHandler_->taskbarButtons().attachWindow(window);
+            mediaSession_ = std::make_unique<SystemMediaSession>(
+                scope_->container(),
+                [window = QPointer<QQuickWindow>(window)] {
+                    if (!window)
+                        return;
+                    if (window->windowState() & Qt::WindowMinimized)
+                        window->showNormal();
+                    window->show();
+                    window->raise();
+                    window->requestActivate();
+                },
+                [] { QCoreApplication::quit(); });
+            trackChangeNotice_ = std::make_unique<TrackChangeNotice>(
+                scope_->container(),
+                [window = QPointer<QQuickWindow>(window)] { return window && window->isActive(); },
+                DesktopNotifier::createForPlatform());
         }
     };
     try {

@@ -11,6 +11,8 @@ namespace orvo {
 
 class CrashReporter;
 class OrvoAudioHandler;
+class SystemMediaSession;
+class TrackChangeNotice;
 namespace graph {
 class ProviderScope;
 }
@@ -33,6 +35,9 @@ private:
     std::unique_ptr<CrashReporter> crashReporter_;
     std::shared_ptr<OrvoAudioHandler> audioHandler_;
     std::unique_ptr<graph::ProviderScope> scope_;
+    // Media keys and the desktop's now-playing panel.
+    std::unique_ptr<SystemMediaSession> mediaSession_;
+    std::unique_ptr<TrackChangeNotice> trackChangeNotice_;
     // Brings back the previous run's play queue after sign-in, then keeps it.
     Subscription playQueueRestore_;
     QQmlApplicationEngine engine_;

@@ -64,7 +64,9 @@ namespace orvo {
     X(unknownArtist) \
     X(homeTab) \
     X(searchTab) \
-    X(libraryTab)
+    X(libraryTab) \
+    X(trackChangeNotice) \
+    X(trackChangeNoticeDescription)
 // clang-format on
 
 // The texts of one language. Obtain a set with lookupAppLocalizations.
@@ -73,7 +75,7 @@ public:
 #define ORVO_L10N_ENUM(key) key,
     enum class Key { ORVO_L10N_KEYS(ORVO_L10N_ENUM) };
 #undef ORVO_L10N_ENUM
-    static constexpr int keyCount = int(Key::libraryTab) + 1;
+    static constexpr int keyCount = int(Key::trackChangeNoticeDescription) + 1;
 
     // The stored name of the liked-tracks playlist, shown as likedTracks.
     static inline const QString likedTracksPlaylistName = QStringLiteral("Titres likés");

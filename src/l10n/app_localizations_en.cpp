@@ -61,6 +61,8 @@ const std::array<QString, AppLocalizations::keyCount> &texts()
         QStringLiteral("Home"),
         QStringLiteral("Search"),
         QStringLiteral("Library"),
+        QStringLiteral("Track change notifications"),
+        QStringLiteral("Show the new track on the desktop while Orvo is in the background"),
     };
     return table;
 }

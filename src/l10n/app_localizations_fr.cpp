@@ -61,6 +61,8 @@ const std::array<QString, AppLocalizations::keyCount> &texts()
         QStringLiteral("Accueil"),
         QStringLiteral("Recherche"),
         QStringLiteral("Bibliothèque"),
+        QStringLiteral("Notifications de changement de titre"),
+        QStringLiteral("Afficher le nouveau titre sur le bureau quand Orvo est en arrière-plan"),
     };
     return table;
 }

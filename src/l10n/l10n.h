@@ -75,6 +75,9 @@ class L10n : public QObject {
     Q_PROPERTY(QString homeTab READ homeTab NOTIFY languageChanged)
     Q_PROPERTY(QString searchTab READ searchTab NOTIFY languageChanged)
     Q_PROPERTY(QString libraryTab READ libraryTab NOTIFY languageChanged)
+    Q_PROPERTY(QString trackChangeNotice READ trackChangeNotice NOTIFY languageChanged)
+    Q_PROPERTY(QString trackChangeNoticeDescription READ trackChangeNoticeDescription NOTIFY
+                   languageChanged)
     Q_PROPERTY(QString localeName READ localeName NOTIFY languageChanged)
     // Functions, held as properties so that a binding calling one depends
     // on the language.

@@ -185,10 +185,18 @@ TEST(Keyboard, FormsAndSettingsWithTheKeyboardAlone)
          "/settings",
          "settings_audio_quality=low",
          ""},
+        {"track change notices by Space",
+         startAt("/settings", true),
+         {"Tab", "Tab", "Tab", "Tab", "Space"},
+         0,
+         0,
+         "/settings",
+         "settings_track_change_notice=true",
+         ""},
         // The new router starts again where the program started.
         {"sign out",
          startAt("/settings", true),
-         {"Tab", "Tab", "Tab", "Tab", "Enter"},
+         {"Tab", "Tab", "Tab", "Tab", "Tab", "Enter"},
          0,
          0,
          "/login?from=%2Fsettings",
@@ -238,9 +246,9 @@ TEST(Keyboard, TabOrderFollowsTheScreenWithAVisibleIndicatorAtEveryStop)
         {"settings in the shell",
          startAt("/settings", true),
          {"Tab"},
-         {"appBarBack", "languageDropdown", "quality_medium", "signOutButton",
-          "navigationDestination0", "navigationDestination1", "navigationDestination2",
-          "appBarBack"}},
+         {"appBarBack", "languageDropdown", "quality_medium", "trackChangeNoticeSwitch",
+          "signOutButton", "navigationDestination0", "navigationDestination1",
+          "navigationDestination2", "appBarBack"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -61,6 +61,21 @@ TEST(SettingsScreen, QualityChoiceIsStoredAndSelected)
     EXPECT_EQ(ui.storedPreferences().value("settings_audio_quality").toString(), "high");
 }
 
+TEST(SettingsScreen, TrackChangeNoticeIsOffUntilSwitchedOnAndIsStored)
+{
+    UiHarness ui(onSettings());
+    ASSERT_TRUE(ui.waitForText("Track change notifications"));
+    EXPECT_FALSE(ui.waitFor("trackChangeNoticeSwitch")->property("checked").toBool());
+
+    ui.click("trackChangeNoticeSwitch");
+    EXPECT_TRUE(waitUntil(
+        [&] { return ui.storedPreferences().value("settings_track_change_notice").toBool(); }));
+    EXPECT_TRUE(ui.find("trackChangeNoticeSwitch")->property("checked").toBool());
+
+    chooseLanguage(ui, "fr");
+    EXPECT_TRUE(ui.waitForText("Notifications de changement de titre"));
+}
+
 TEST(SettingsScreen, SignOutLandsOnLogin)
 {
     UiOptions options;

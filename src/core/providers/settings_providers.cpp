@@ -10,4 +10,8 @@ const graph::StateNotifierProvider<AudioQualityNotifier> audioQualityProvider(
     [](graph::Ref &ref) { return std::make_shared<AudioQualityNotifier>(ref); },
     {.name = "audioQualityProvider"});
 
+const graph::StateNotifierProvider<TrackChangeNoticeNotifier> trackChangeNoticeProvider(
+    [](graph::Ref &ref) { return std::make_shared<TrackChangeNoticeNotifier>(ref); },
+    {.name = "trackChangeNoticeProvider"});
+
 } // namespace orvo

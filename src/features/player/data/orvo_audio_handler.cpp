@@ -646,11 +646,11 @@ QCoro::Task<> OrvoAudioHandler::seek(std::chrono::microseconds position)
         positionStopwatch_.start();
     // The engine still holds the outgoing track: the seek is kept for the
     // item being loaded.
-    if (loadStage_ == LoadStage::preparing) {
+    if (loadStage_ == LoadStage::preparing)
         seekOnLoad_ = position;
-        co_return;
-    }
-    co_await player_->seek(position);
+    else
+        co_await player_->seek(position);
+    seeks_.add(position);
 }
 
 QCoro::Task<> OrvoAudioHandler::setVolume(double volume)

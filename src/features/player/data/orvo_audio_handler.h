@@ -56,6 +56,11 @@ public:
     // A new stream on every call; each subscriber gets a value every 200 ms,
     // the first 200 ms after subscribing.
     std::unique_ptr<PositionStream> positionStream();
+    // The position the screens show, now: the engine's, or the estimate
+    // while the engine reports none.
+    std::chrono::microseconds estimatedPosition() const;
+    // The target of each seek, restarts of the track included.
+    ValueStream<std::chrono::microseconds> &seekStream() { return seeks_; }
 
     AudioEngine &player() { return *player_; }
     TaskbarButtons &taskbarButtons() { return *taskbarButtons_; }
@@ -63,6 +68,9 @@ public:
     int currentIndex() const { return currentIndex_; }
     bool shuffleEnabled() const { return shuffleEnabled_; }
     bool playRequested() const { return playRequested_; }
+    // The queue index skipToNext / skipToPrevious would move to; -1 when none.
+    int nextIndex() const { return stepInPlayingOrder(currentIndex_, 1); }
+    int previousIndex() const { return stepInPlayingOrder(currentIndex_, -1); }
 
     // Queue editing and navigation. Indices refer to the queue in insertion order.
     QCoro::Task<> addQueueItem(MediaItem item);
@@ -112,8 +120,6 @@ private:
     // The index `step` places (1 or -1) from `from` in playing order; past
     // either end it wraps only with repeat all. -1 when there is none.
     int stepInPlayingOrder(int from, int step) const;
-    int nextIndex() const { return stepInPlayingOrder(currentIndex_, 1); }
-    int previousIndex() const { return stepInPlayingOrder(currentIndex_, -1); }
     // The neighbour of a queue item about to be removed, in the numbering
     // after its removal; -1 when there is none.
     int neighbourOfRemoved(int index, int step) const;
@@ -136,7 +142,6 @@ private:
     PlaybackState stateFor(const PlaybackEvent &event) const;
     void publishPlaying(bool playing);
     void rebuildTaskbarButtons();
-    std::chrono::microseconds estimatedPosition() const;
 
     ValueStream<PlaybackState> playbackState_;
     ValueStream<QList<MediaItem>> queue_;
@@ -155,6 +160,7 @@ private:
     quint64 loadStamp_ = 0;
     LoadStage loadStage_ = LoadStage::none;
     std::chrono::microseconds seekOnLoad_{0};
+    ValueStream<std::chrono::microseconds> seeks_;
     std::vector<Subscription> subscriptions_;
 };
 

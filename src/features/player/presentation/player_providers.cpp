@@ -4,6 +4,7 @@
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/data/position_stream.h"
 #include "features/player/domain/media_item_track.h"
+#include "features/player/presentation/detached_action.h"
 #include "features/recommendations/data/history_repository.h"
 #include "features/recommendations/presentation/recommendation_providers.h"
 
@@ -134,6 +135,29 @@ void setVolumeAndSave(graph::ProviderContainer &container, double volume)
 {
     applyVolume(container.read(audioHandlerProvider), volume);
     container.read(sharedPreferencesProvider)->setValue(QStringLiteral("player_volume"), volume);
+}
+
+void togglePlayPause(graph::ProviderContainer &container)
+{
+    const auto service = container.read(playerServiceProvider);
+    if (container.read(isPlayingProvider))
+        runDetachedAction(service->pause(), QStringLiteral("pause"));
+    else
+        runDetachedAction(service->play(), QStringLiteral("play"));
+}
+
+void setRepeatModeAndShow(graph::ProviderContainer &container, RepeatMode mode)
+{
+    container.readNotifier(repeatModeProvider)->setState(mode);
+    runDetachedAction(container.read(playerServiceProvider)->setRepeatMode(mode),
+                      QStringLiteral("setRepeatMode"));
+}
+
+void setShuffleModeAndShow(graph::ProviderContainer &container, bool enabled)
+{
+    container.readNotifier(shuffleModeProvider)->setState(enabled);
+    runDetachedAction(container.read(playerServiceProvider)->setShuffleMode(enabled),
+                      QStringLiteral("setShuffleMode"));
 }
 
 } // namespace orvo

@@ -44,4 +44,11 @@ extern const graph::StreamProvider<double> volumeProvider;
 // under "player_volume"; the volume change is not awaited.
 void setVolumeAndSave(graph::ProviderContainer &container, double volume);
 
+// What the play/pause, repeat and shuffle controls do, wherever they are (the
+// player's buttons, the desktop's media controls); nothing is awaited.
+void togglePlayPause(graph::ProviderContainer &container);
+// Shows the setting on the controls and hands it to the player service.
+void setRepeatModeAndShow(graph::ProviderContainer &container, RepeatMode mode);
+void setShuffleModeAndShow(graph::ProviderContainer &container, bool enabled);
+
 } // namespace orvo

@@ -180,11 +180,7 @@ void PlayerViewModel::setLikeState(const QString &state)
 
 void PlayerViewModel::togglePlay()
 {
-    const auto service = container().read(playerServiceProvider);
-    if (container().read(isPlayingProvider))
-        runDetachedAction(service->pause(), QStringLiteral("pause"));
-    else
-        runDetachedAction(service->play(), QStringLiteral("play"));
+    togglePlayPause(container());
 }
 
 void PlayerViewModel::skipToNext()
@@ -201,19 +197,13 @@ void PlayerViewModel::skipToPrevious()
 
 void PlayerViewModel::toggleShuffle()
 {
-    const bool enabled = !container().read(shuffleModeProvider);
-    container().readNotifier(shuffleModeProvider)->setState(enabled);
-    runDetachedAction(container().read(playerServiceProvider)->setShuffleMode(enabled),
-                      QStringLiteral("setShuffleMode"));
+    setShuffleModeAndShow(container(), !container().read(shuffleModeProvider));
 }
 
 void PlayerViewModel::cycleRepeat()
 {
     const int current = static_cast<int>(container().read(repeatModeProvider));
-    const RepeatMode next = repeatCycle[(current + 1) % 3];
-    container().readNotifier(repeatModeProvider)->setState(next);
-    runDetachedAction(container().read(playerServiceProvider)->setRepeatMode(next),
-                      QStringLiteral("setRepeatMode"));
+    setRepeatModeAndShow(container(), repeatCycle[(current + 1) % 3]);
 }
 
 void PlayerViewModel::toggleMute()

@@ -49,33 +49,10 @@ AppDialog {
                     textStyle: AppTypography.bodySmall(Theme.textSecondary)
                 }
             }
-            Switch {
+            AppSwitch {
                 id: publicSwitch
                 objectName: "publicSwitch"
-                focusPolicy: Qt.TabFocus
                 Accessible.name: L10n.publicLabel
-                Keys.onReturnPressed: toggle()
-                Keys.onEnterPressed: toggle()
-                indicator: Rectangle {
-                    implicitWidth: 44
-                    implicitHeight: 24
-                    x: publicSwitch.leftPadding
-                    y: (publicSwitch.height - height) / 2
-                    radius: 12
-                    color: publicSwitch.checked ? Theme.primary : Theme.track
-                    Rectangle {
-                        x: publicSwitch.checked ? parent.width - width - 3 : 3
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 18
-                        height: 18
-                        radius: 9
-                        color: "white"
-                    }
-                    FocusRing {
-                        control: publicSwitch
-                        controlRadius: 12
-                    }
-                }
             }
         }
     }

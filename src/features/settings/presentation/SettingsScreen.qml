@@ -155,6 +155,53 @@ Rectangle {
                 }
             }
 
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.topMargin: 32
+                implicitHeight: noticeRow.implicitHeight + 24
+                radius: 16
+                color: Theme.surface
+                border.width: 1
+                border.color: Theme.outline
+
+                RowLayout {
+                    id: noticeRow
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.leftMargin: 16
+                    anchors.rightMargin: 16
+                    spacing: 12
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        AppText {
+                            Layout.fillWidth: true
+                            text: L10n.trackChangeNotice
+                            textStyle: AppTypography.bodyLarge()
+                        }
+                        AppText {
+                            Layout.fillWidth: true
+                            wrapMode: Text.Wrap
+                            text: L10n.trackChangeNoticeDescription
+                            textStyle: AppTypography.bodyMedium(Theme.textSecondary)
+                        }
+                    }
+                    // Follows the stored setting: a press asks for the change.
+                    AppSwitch {
+                        id: noticeSwitch
+                        objectName: "trackChangeNoticeSwitch"
+                        Accessible.name: L10n.trackChangeNotice
+                        checked: viewModel.trackChangeNotice
+                        onToggled: {
+                            viewModel.setTrackChangeNotice(checked);
+                            checked = Qt.binding(() => viewModel.trackChangeNotice);
+                        }
+                    }
+                }
+            }
+
             AppText {
                 Layout.topMargin: 48
                 Layout.fillWidth: true

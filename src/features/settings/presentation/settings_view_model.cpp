@@ -55,6 +55,12 @@ SettingsViewModel::SettingsViewModel(QObject *parent)
         qualityChoices_->setSelectedValue(quality);
         emit audioQualityChanged();
     });
+    watch(trackChangeNoticeProvider, [this](bool enabled) {
+        if (enabled == trackChangeNotice_)
+            return;
+        trackChangeNotice_ = enabled;
+        emit trackChangeNoticeChanged();
+    });
 }
 
 QString SettingsViewModel::version() const
@@ -70,6 +76,11 @@ void SettingsViewModel::setLanguage(const QString &choice)
 void SettingsViewModel::setAudioQuality(const QString &quality)
 {
     _setAudioQuality(quality);
+}
+
+void SettingsViewModel::setTrackChangeNotice(bool enabled)
+{
+    _setTrackChangeNotice(enabled);
 }
 
 void SettingsViewModel::signOut()
@@ -96,6 +107,16 @@ QCoro::Task<> SettingsViewModel::_setAudioQuality(QString quality)
         co_await notifier->setQuality(std::move(quality));
     } catch (const std::exception &error) {
         report("Could not save the audio quality:", error);
+    }
+}
+
+QCoro::Task<> SettingsViewModel::_setTrackChangeNotice(bool enabled)
+{
+    const auto notifier = container().readNotifier(trackChangeNoticeProvider);
+    try {
+        co_await notifier->setEnabled(enabled);
+    } catch (const std::exception &error) {
+        report("Could not save the notification setting:", error);
     }
 }
 
