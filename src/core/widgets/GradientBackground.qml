@@ -4,10 +4,11 @@ import QtQuick.Shapes
 import Orvo
 
 // A slowly moving gradient behind its children, on the page background: the
-// first colour at 12 %, the page background, the last colour at 8 %, sweeping from corner to
-// corner and back every 8 seconds. Each step repaints the whole window, so
-// the sweep moves in a few steps a second (still continuous at these faint
-// colours) rather than at the display rate.
+// first colour at 12 %, the page background, the last colour at 8 %,
+// sweeping from corner to corner and back every 8 seconds. Each step
+// repaints the whole window (about 5 ms on the software renderer), so the
+// sweep moves one step a second rather than at the display rate: an eighth
+// of the way, a shade or two at these faint colours.
 Item {
     id: root
 
@@ -16,7 +17,7 @@ Item {
     property real t: 0
 
     Timer {
-        interval: 500
+        interval: 1000
         repeat: true
         triggeredOnStart: true
         running: root.visible && Motion.animate
