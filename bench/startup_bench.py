@@ -40,9 +40,15 @@ def resident_mib(pid):
     raise RuntimeError("no VmRSS")
 
 
-def run_once(program, settle, idle, timeout):
-    """One start on a fresh profile: (first frame ms, resident MiB, idle CPU %)."""
-    profile = tempfile.mkdtemp(prefix="orvo-startup-")
+def idle_cpu_percent(pid, seconds):
+    """The share of one core the process used over the next `seconds`."""
+    ticks = clock_ticks(pid)
+    time.sleep(seconds)
+    return (clock_ticks(pid) - ticks) / os.sysconf("SC_CLK_TCK") / seconds * 100
+
+
+def profile_env(profile, api_origin):
+    """The environment of a start on the fresh profile `profile`, software renderer."""
     env = dict(os.environ)
     env.update({
         "HOME": profile,
@@ -50,37 +56,56 @@ def run_once(program, settle, idle, timeout):
         "XDG_DATA_HOME": os.path.join(profile, "data"),
         "XDG_CACHE_HOME": os.path.join(profile, "cache"),
         "QT_QUICK_BACKEND": "software",
-        # No backend reachable: nothing answers on the discard port.
-        "ORVO_API_ORIGIN": "http://127.0.0.1:9",
+        "ORVO_API_ORIGIN": api_origin,
+        "ORVO_TRACE_STARTUP": "1",
+        "ORVO_TRACE_LAUNCHED_NS": str(time.monotonic_ns()),
     })
-    env["ORVO_TRACE_STARTUP"] = "1"
-    env["ORVO_TRACE_LAUNCHED_NS"] = str(time.monotonic_ns())
-    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL,
+    return env
+
+
+def start_traced(command, env, timeout):
+    """Starts the program and waits for its first frame: (process, first frame ms, drain).
+
+    The drain reads the program's later diagnostics, so that they never fill
+    the pipe and stall it; wait for it after the program ended.
+    """
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE)
     try:
         deadline = time.monotonic() + timeout
-        first_frame = None
-        while first_frame is None:
+        while True:
             line = process.stderr.readline()
             if not line:
-                raise RuntimeError(f"{program} ended before its first frame")
+                raise RuntimeError(f"{command[0]} ended before its first frame")
             if match := TRACE.search(line):
                 first_frame = float(match.group(1))
-            elif time.monotonic() > deadline:
-                raise RuntimeError(f"{program} showed no frame in {timeout} s")
-        # Later diagnostics must not fill the pipe and stall the program.
-        drain = subprocess.Popen(["cat"], stdin=process.stderr, stdout=subprocess.DEVNULL)
-        time.sleep(settle)
-        resident = resident_mib(process.pid)
-        ticks = clock_ticks(process.pid)
-        time.sleep(idle)
-        cpu = (clock_ticks(process.pid) - ticks) / os.sysconf("SC_CLK_TCK") / idle * 100
-        return first_frame, resident, cpu
-    finally:
+                break
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"{command[0]} showed no frame in {timeout} s")
+    except BaseException:
         process.kill()
         process.wait()
-        if "drain" in locals():
+        raise
+    drain = subprocess.Popen(["cat"], stdin=process.stderr, stdout=subprocess.DEVNULL)
+    return process, first_frame, drain
+
+
+def run_once(program, settle, idle, timeout):
+    """One start on a fresh profile: (first frame ms, resident MiB, idle CPU %)."""
+    profile = tempfile.mkdtemp(prefix="orvo-startup-")
+    # No backend reachable: nothing answers on the discard port.
+    env = profile_env(profile, "http://127.0.0.1:9")
+    try:
+        process, first_frame, drain = start_traced([program], env, timeout)
+        try:
+            time.sleep(settle)
+            resident = resident_mib(process.pid)
+            return first_frame, resident, idle_cpu_percent(process.pid, idle)
+        finally:
+            process.kill()
+            process.wait()
             drain.wait()
+    finally:
         shutil.rmtree(profile, ignore_errors=True)
 
 

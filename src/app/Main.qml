@@ -15,6 +15,8 @@ ApplicationWindow {
     color: Theme.background
     locale: Qt.locale(L10n.localeName)
 
+    Component.onCompleted: Motion.window = window
+
     OrvoApp {
         objectName: "orvoApp"
         anchors.fill: parent

@@ -40,7 +40,7 @@ Item {
             to: 360
             duration: 1000
             loops: Animation.Infinite
-            running: indicator.running
+            running: indicator.running && Motion.animate
         }
     }
 }

@@ -25,7 +25,7 @@ T.ProgressBar {
             color: Theme.primary
 
             NumberAnimation on x {
-                running: control.indeterminate && control.visible
+                running: control.indeterminate && control.visible && Motion.animate
                 from: -control.width / 3
                 to: control.width
                 duration: 1200

@@ -25,7 +25,7 @@ Item {
         duration: 1500
         easing.type: Easing.InOutSine
         loops: Animation.Infinite
-        running: shimmer.visible
+        running: shimmer.visible && Motion.animate
     }
 
     Item {

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace orvo {
+
+// Whether "Show animations in Windows" is off.
+bool windowsAnimationsOff();
+
+} // namespace orvo
