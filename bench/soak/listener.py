@@ -41,13 +41,13 @@ DOWNLOAD_ROUND = 2
 
 
 class Listener:
-    def __init__(self, env, client, pace, shots):
-        self.env, self.client, self.pace, self.shots = env, client, pace, shots
+    def __init__(self, env, check, pace, shots):
+        # check() raises when the client or a service it needs has ended.
+        self.env, self.check, self.pace, self.shots = env, check, pace, shots
         os.makedirs(shots, exist_ok=True)
 
     def xdotool(self, *args):
-        if self.client.poll() is not None:
-            raise RuntimeError(f"the client ended (exit status {self.client.returncode})")
+        self.check()
         subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True)
 
     def pause(self, factor=1.0):
