@@ -4,13 +4,15 @@
 
 #include <cstdlib>
 
-#ifdef __GLIBC__
+// Under AddressSanitizer its own allocator serves malloc, not glibc's.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#define ORVO_GLIBC_ALLOCATOR 1
 #include <malloc.h>
 #endif
 
 namespace {
 
-#ifdef __GLIBC__
+#ifdef ORVO_GLIBC_ALLOCATOR
 size_t mappedBytes()
 {
     return mallinfo2().hblkhd;
@@ -32,7 +34,7 @@ bool mappedOnItsOwn(size_t size)
 // later ones of its size stay in the heap after they are freed.
 TEST(AllocatorTuning, LargeBlocksStayMappedAfterOneIsFreed)
 {
-#ifdef __GLIBC__
+#ifdef ORVO_GLIBC_ALLOCATOR
     orvo::tuneAllocator();
     for (const size_t size :
          {size_t{512} * 1024, size_t{4} * 1024 * 1024, size_t{16} * 1024 * 1024}) {
@@ -41,7 +43,7 @@ TEST(AllocatorTuning, LargeBlocksStayMappedAfterOneIsFreed)
         EXPECT_TRUE(mappedOnItsOwn(size)) << "after one of its size was freed";
     }
 #else
-    GTEST_SKIP() << "only glibc's allocator is tuned";
+    GTEST_SKIP() << "only glibc's own allocator is tuned";
 #endif
 }
 
