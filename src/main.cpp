@@ -1,4 +1,5 @@
 #include "app/orvo_application.h"
+#include "core/platform/allocator_tuning.h"
 #include "core/utils/command_line.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@ Q_IMPORT_QML_PLUGIN(OrvoPlugin)
 
 int main(int argc, char *argv[])
 {
+    orvo::tuneAllocator();
+
     // Help and the version need no display, so they are answered before the
     // GUI starts. Qt's own options (-platform ...) are still in argv here;
     // they only count once the GUI application has taken them out.

@@ -1,0 +1,20 @@
+#include "core/platform/allocator_tuning.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace orvo {
+
+void tuneAllocator()
+{
+#ifdef __GLIBC__
+    // Fixed values also switch the sliding thresholds off: a freed 4 MB
+    // image no longer raises the mapping threshold to 4 MB (and the trim
+    // threshold to 8 MB) for the rest of the session.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
+}
+
+} // namespace orvo
