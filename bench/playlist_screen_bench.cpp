@@ -25,7 +25,7 @@ namespace {
 
 void BM_OpenLongPlaylistToFirstFrame(benchmark::State &state)
 {
-    LongPlaylistMirror mirror;
+    LibraryMirror mirror;
     const auto repository =
         PlaylistRepository::create(mirror.db, ApiClient::create(unreachableOrigin(), QString()));
     UiOptions options;

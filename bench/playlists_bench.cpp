@@ -18,26 +18,11 @@ using namespace orvo::bench;
 
 namespace {
 
-// The stored rows of the playlist in playing order.
-void BM_MirrorPlaylistTracks(benchmark::State &state)
-{
-    LongPlaylistMirror mirror;
-    for (auto _ : state) {
-        auto rows = runTask(mirror.db->playlistDao().getPlaylistTracks(QStringLiteral("p")));
-        benchmark::DoNotOptimize(rows);
-    }
-    state.SetItemsProcessed(state.iterations() * longPlaylistTrackCount);
-}
-BENCHMARK(BM_MirrorPlaylistTracks)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-
 // Opening the playlist without network: the refused refresh, then the
 // mirror's rows turned into tracks.
 void BM_GetPlaylistOffline(benchmark::State &state)
 {
-    LongPlaylistMirror mirror;
+    LibraryMirror mirror;
     const auto repository =
         PlaylistRepository::create(mirror.db, ApiClient::create(unreachableOrigin(), QString()));
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});

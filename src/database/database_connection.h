@@ -63,7 +63,7 @@ public:
                 const ColumnIndex columns(query, prefix);
                 QList<Row> rows;
                 while (query.executeStep())
-                    rows.append(Row::fromRow(ResultRow(query, columns)));
+                    rows.append(Row::fromRow(ResultRow(columns)));
                 return rows;
             });
     }

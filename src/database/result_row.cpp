@@ -25,27 +25,38 @@ ColumnIndex::ColumnIndex(const SQLite::Statement &statement, const std::string &
 
 int ColumnIndex::operator()(const char *column) const
 {
-    for (const auto &[name, index] : columns_) {
-        if (std::strcmp(name.c_str(), column) == 0)
-            return index;
+    const std::size_t count = columns_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t at = (next_ + k) % count;
+        if (std::strcmp(columns_[at].first.c_str(), column) == 0) {
+            next_ = at + 1;
+            return columns_[at].second;
+        }
     }
     // Unknown here: let the statement raise its own error for the name.
     return statement_.getColumnIndex((prefix_ + column).c_str());
 }
 
+const SQLite::Column &ColumnIndex::at(int index) const
+{
+    if (values_.empty())
+        values_.resize(std::size_t(statement_.getColumnCount()));
+    auto &value = values_.at(std::size_t(index));
+    if (!value)
+        value.emplace(statement_.getColumn(index));
+    return *value;
+}
+
 ResultRow::ResultRow(const SQLite::Statement &statement, std::string prefix)
-    : statement_(statement), own_(std::in_place, statement, prefix), columns_(*own_)
+    : own_(std::in_place, statement, prefix), columns_(*own_)
 {
 }
 
-ResultRow::ResultRow(const SQLite::Statement &statement, const ColumnIndex &columns)
-    : statement_(statement), columns_(columns)
-{
-}
+ResultRow::ResultRow(const ColumnIndex &columns) : columns_(columns) {}
 
-SQLite::Column ResultRow::value(const char *column, bool required) const
+const SQLite::Column &ResultRow::value(const char *column, bool required) const
 {
-    SQLite::Column value = statement_.getColumn(columns_(column));
+    const SQLite::Column &value = columns_.at(columns_(column));
     if (required && value.isNull())
         throw DatabaseError("NULL found in the NOT NULL column \"" + std::string(value.getName()) +
                                 '"',
@@ -55,13 +66,13 @@ SQLite::Column ResultRow::value(const char *column, bool required) const
 
 QString ResultRow::text(const char *column) const
 {
-    const SQLite::Column v = value(column, true);
+    const SQLite::Column &v = value(column, true);
     return QString::fromUtf8(v.getText(), v.getBytes());
 }
 
 std::optional<QString> ResultRow::optionalText(const char *column) const
 {
-    const SQLite::Column v = value(column, false);
+    const SQLite::Column &v = value(column, false);
     if (v.isNull())
         return std::nullopt;
     return QString::fromUtf8(v.getText(), v.getBytes());

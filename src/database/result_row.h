@@ -8,10 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace SQLite {
-class Column;
-class Statement;
-} // namespace SQLite
+#include <SQLiteCpp/Column.h>
 
 namespace orvo {
 
@@ -23,11 +20,19 @@ public:
 
     // The column's index; throws like an unknown column name does.
     int operator()(const char *column) const;
+    // The column at the index, on the current row. Made at the first row
+    // and kept: making one per value took a reference on the statement
+    // each time, which showed on long reads.
+    const SQLite::Column &at(int index) const;
 
 private:
     const SQLite::Statement &statement_;
     std::string prefix_;
     std::vector<std::pair<std::string, int>> columns_;
+    // Rows read their fields in the same order every time: the search
+    // starts after the column found last, so it mostly hits at once.
+    mutable std::size_t next_ = 0;
+    mutable std::vector<std::optional<SQLite::Column>> values_;
 };
 
 // The current row of a running query, read by column name (optionally under
@@ -37,7 +42,7 @@ class ResultRow {
 public:
     explicit ResultRow(const SQLite::Statement &statement, std::string prefix = {});
     // Shares one lookup of the columns between the rows of a query.
-    ResultRow(const SQLite::Statement &statement, const ColumnIndex &columns);
+    explicit ResultRow(const ColumnIndex &columns);
     ResultRow(const ResultRow &) = delete;
     ResultRow &operator=(const ResultRow &) = delete;
 
@@ -49,9 +54,7 @@ public:
 
 private:
     // The column's value; a NULL fails when required.
-    SQLite::Column value(const char *column, bool required) const;
-
-    const SQLite::Statement &statement_;
+    const SQLite::Column &value(const char *column, bool required) const;
     std::optional<ColumnIndex> own_;
     const ColumnIndex &columns_;
 };

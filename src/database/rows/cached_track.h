@@ -38,3 +38,7 @@ struct CachedTrack {
 size_t qHash(const CachedTrack &row, size_t seed = 0);
 
 } // namespace orvo
+
+// Every member moves as plain memory: a long read's list then grows by
+// reallocation instead of moving each row one by one.
+Q_DECLARE_TYPEINFO(orvo::CachedTrack, Q_RELOCATABLE_TYPE);

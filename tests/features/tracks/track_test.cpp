@@ -1,4 +1,6 @@
 #include "core/utils/json_reader.h"
+#include "database/database_fixture.h"
+#include "database/rows/cached_track.h"
 #include "features/tracks/domain/track.h"
 
 #include <QJsonDocument>
@@ -246,4 +248,94 @@ TEST(Track, EqualityAndHashCoverEveryField)
     EXPECT_EQ(copy, base);
     EXPECT_EQ(qHash(copy), qHash(base));
     EXPECT_EQ((QSet<Track>{base, copy}).size(), 1);
+}
+
+namespace {
+
+struct LocalRowCase {
+    const char *name;
+    std::function<void(orvo::CachedTracksCompanion &)> fill;
+    std::function<void(Track &)> expect;
+};
+
+class TrackFromLocalRow : public orvo::testing::DatabaseFixture {};
+
+} // namespace
+
+// A row written to the local copy and read back maps to the same track as
+// through its key-value form, with every column set, null or defaulted.
+TEST_F(TrackFromLocalRow, MatchesTheKeyValueMappingForEveryColumn)
+{
+    const std::vector<LocalRowCase> cases{
+        {"every column set",
+         [](auto &row) {
+             row.artistId = QStringLiteral("27");
+             row.artistName = QStringLiteral("Daft Punk");
+             row.albumId = QStringLiteral("deezer_302127");
+             row.albumTitle = QStringLiteral("Discovery");
+             row.durationMs = qint64(320000);
+             row.coverUrl = QStringLiteral("https://img/1.jpg");
+             row.streamUrl = QStringLiteral("https://s/1.opus");
+             row.isrc = QStringLiteral("GBDUW0000059");
+             row.localFilePath = QStringLiteral("/music/1.opus");
+             row.genres = QStringLiteral("house,french touch");
+         },
+         [](Track &t) {
+             t.artistId = "27";
+             t.artistName = "Daft Punk";
+             t.albumId = "deezer_302127";
+             t.albumTitle = "Discovery";
+             t.durationMs = 320000;
+             t.coverUrl = "https://img/1.jpg";
+             t.streamUrl = "https://s/1.opus";
+             t.isrc = "GBDUW0000059";
+             t.localFilePath = "/music/1.opus";
+             t.genres = {"house", "french touch"};
+         }},
+        {"only the required columns: defaults and nulls", [](auto &) {},
+         [](Track &t) { t.artistName = "Unknown Artist"; }},
+        {"explicit nulls",
+         [](auto &row) {
+             row.artistId = std::nullopt;
+             row.artistName = std::nullopt;
+             row.coverUrl = std::nullopt;
+             row.localFilePath = std::nullopt;
+         },
+         [](Track &t) { t.artistName = "Unknown Artist"; }},
+        {"empty texts stay empty, not absent",
+         [](auto &row) {
+             row.artistId = QString("");
+             row.artistName = QString("");
+             row.albumId = QString("");
+             row.isrc = QString("");
+             row.genres = QString("");
+         },
+         [](Track &t) {
+             t.albumId = "";
+             t.isrc = "";
+         }},
+        {"genres stored as a JSON list",
+         [](auto &row) { row.genres = QStringLiteral(R"(["a", "b c"])"); },
+         [](Track &t) {
+             t.artistName = "Unknown Artist";
+             t.genres = {"a", "b c"};
+         }},
+    };
+    for (qsizetype i = 0; i < qsizetype(cases.size()); ++i) {
+        const LocalRowCase &c = cases[std::size_t(i)];
+        SCOPED_TRACE(c.name);
+        const QString id = QStringLiteral("t%1").arg(i);
+        auto row = orvo::CachedTracksCompanion::insert(id, QStringLiteral("Title %1 ü"));
+        c.fill(row);
+        run(tracks().upsertTrack(row));
+
+        const auto stored = run(tracks().getTrack(id));
+        ASSERT_TRUE(stored);
+        Track expected;
+        expected.id = id;
+        expected.title = QStringLiteral("Title %1 ü");
+        c.expect(expected);
+        EXPECT_EQ(Track::fromLocalRow(*stored), expected);
+        EXPECT_EQ(Track::fromLocalRow(*stored), Track::fromCachedTrack(stored->toJson()));
+    }
 }

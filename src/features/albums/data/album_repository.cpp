@@ -22,7 +22,7 @@ QCoro::Task<std::optional<Album>> AlbumRepository::cachedAlbum(QString id)
     album.releaseDate = row->releaseDate;
     album.trackCount = row->trackCount;
     for (const CachedTrack &track : co_await dao.getTracksByAlbum(id))
-        album.tracks.append(Track::fromCachedTrack(track.toJson()));
+        album.tracks.append(Track::fromLocalRow(track));
     co_return album;
 }
 

@@ -278,7 +278,7 @@ QCoro::Task<QList<Track>> PlaylistRepository::localTracks(QString playlistId)
     QList<Track> tracks;
     tracks.reserve(rows.size());
     for (const CachedTrack &row : rows)
-        tracks.append(Track::fromCachedTrack(row.toJson()));
+        tracks.append(Track::fromLocalRow(row));
     co_return tracks;
 }
 

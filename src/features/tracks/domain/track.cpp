@@ -1,6 +1,7 @@
 #include "features/tracks/domain/track.h"
 
 #include "core/utils/json_reader.h"
+#include "database/rows/cached_track.h"
 
 #include <QHashFunctions>
 #include <QJsonArray>
@@ -140,6 +141,24 @@ Track Track::fromCachedTrack(const QJsonObject &row)
     t.localFilePath = r.string({"local_file_path", "localFilePath"});
     t.genres = cachedGenres(r.string({"genres"}));
     return t;
+}
+
+Track Track::fromLocalRow(const CachedTrack &row)
+{
+    return Track{
+        .id = row.id,
+        .title = row.title,
+        .artistId = row.artistId.value_or(QString()),
+        .artistName = row.artistName.value_or(kUnknownArtist),
+        .albumId = row.albumId,
+        .albumTitle = row.albumTitle,
+        .durationMs = row.durationMs,
+        .coverUrl = row.coverUrl,
+        .streamUrl = row.streamUrl,
+        .isrc = row.isrc,
+        .localFilePath = row.localFilePath,
+        .genres = cachedGenres(row.genres),
+    };
 }
 
 QJsonObject Track::toJson() const

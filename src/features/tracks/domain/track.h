@@ -8,6 +8,8 @@
 
 namespace orvo {
 
+struct CachedTrack;
+
 // One playable catalogue track, built from the backend's JSON, a relayed
 // Qobuz or Deezer record, or a row of the local track cache. A changed track
 // is a copy with a field replaced. Every mapping reads through JsonReader: a
@@ -39,6 +41,9 @@ struct Track {
     // The key-value form of a cached-tracks row (camel-case keys; snake case
     // is accepted first).
     static Track fromCachedTrack(const QJsonObject &row);
+    // The same mapping straight from a row read out of the local copy,
+    // without the key-value detour (it dominated reading long playlists).
+    static Track fromLocalRow(const CachedTrack &row);
 
     QJsonObject toJson() const;
     // The short form for logs.
