@@ -21,6 +21,7 @@ check that the page measured was the page meant.
 """
 
 import argparse
+import contextlib
 import json
 import os
 import re
@@ -107,6 +108,39 @@ def demo_ids(origin):
             "artist": found["artists"][0]["id"]}
 
 
+@contextlib.contextmanager
+def standin_session(standin):
+    """Runs the stand-in on a free port with its state in a temporary file:
+    gives its origin and the client's environment pointing at it."""
+    state = tempfile.mkdtemp(prefix="orvo-standin-")
+    port = free_port()
+    process = subprocess.Popen([standin, "--port", str(port),
+                                "--data", os.path.join(state, "state.json")],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    drain = None
+    try:
+        origins = {}
+        for line in process.stdout:
+            if match := re.match(r"(lrclib|spotify accounts|spotify api) origin: (\S+)", line):
+                origins[match.group(1)] = match.group(2)
+            if len(origins) == 3:
+                break
+        drain = subprocess.Popen(["cat"], stdin=process.stdout, stdout=subprocess.DEVNULL)
+        origin = f"http://127.0.0.1:{port}"
+        yield origin, {
+            "ORVO_API_ORIGIN": origin, "ORVO_WEB_ORIGIN": origin,
+            "ORVO_LRCLIB_ORIGIN": origins["lrclib"],
+            "ORVO_SPOTIFY_ACCOUNTS_ORIGIN": origins["spotify accounts"],
+            "ORVO_SPOTIFY_API_ORIGIN": origins["spotify api"],
+        }
+    finally:
+        process.kill()
+        process.wait()
+        if drain:
+            drain.wait()
+        shutil.rmtree(state, ignore_errors=True)
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *map(str, args)], check=True)
 
@@ -179,26 +213,7 @@ def main():
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
 
-    state = tempfile.mkdtemp(prefix="orvo-idle-standin-")
-    port = free_port()
-    standin = subprocess.Popen([args.standin, "--port", str(port),
-                                "--data", os.path.join(state, "state.json")],
-                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    try:
-        origins = {}
-        for line in standin.stdout:
-            if match := re.match(r"(lrclib|spotify accounts|spotify api) origin: (\S+)", line):
-                origins[match.group(1)] = match.group(2)
-            if len(origins) == 3:
-                break
-        drain = subprocess.Popen(["cat"], stdin=standin.stdout, stdout=subprocess.DEVNULL)
-        origin = f"http://127.0.0.1:{port}"
-        env_base = {
-            "ORVO_API_ORIGIN": origin, "ORVO_WEB_ORIGIN": origin,
-            "ORVO_LRCLIB_ORIGIN": origins["lrclib"],
-            "ORVO_SPOTIFY_ACCOUNTS_ORIGIN": origins["spotify accounts"],
-            "ORVO_SPOTIFY_API_ORIGIN": origins["spotify api"],
-        }
+    with standin_session(args.standin) as (origin, env_base):
         ids = demo_ids(origin)
         print(f"{'case':<30} {'idle CPU':>9} {'resident':>10}")
         for name, location, steps in [("login", "/login", [])] + cases(ids):
@@ -206,12 +221,6 @@ def main():
                 continue
             cpu, resident = measure(args, env_base, name, location, steps)
             print(f"{name:<30} {cpu:7.1f} % {resident:6.1f} MiB", flush=True)
-    finally:
-        standin.kill()
-        standin.wait()
-        if "drain" in locals():
-            drain.wait()
-        shutil.rmtree(state, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -63,11 +63,14 @@ def profile_env(profile, api_origin):
     return env
 
 
-def start_traced(command, env, timeout):
+def start_traced(command, env, timeout, trace=TRACE, log=None):
     """Starts the program and waits for its first frame: (process, first frame ms, drain).
 
+    `trace` matches the line to wait for (by default the first frame's).
+
     The drain reads the program's later diagnostics, so that they never fill
-    the pipe and stall it; wait for it after the program ended.
+    the pipe and stall it, into the file `log` if given; wait for it after
+    the program ended.
     """
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE)
@@ -77,7 +80,7 @@ def start_traced(command, env, timeout):
             line = process.stderr.readline()
             if not line:
                 raise RuntimeError(f"{command[0]} ended before its first frame")
-            if match := TRACE.search(line):
+            if match := trace.search(line):
                 first_frame = float(match.group(1))
                 break
             if time.monotonic() > deadline:
@@ -86,7 +89,7 @@ def start_traced(command, env, timeout):
         process.kill()
         process.wait()
         raise
-    drain = subprocess.Popen(["cat"], stdin=process.stderr, stdout=subprocess.DEVNULL)
+    drain = subprocess.Popen(["cat"], stdin=process.stderr, stdout=log or subprocess.DEVNULL)
     return process, first_frame, drain
 
 

@@ -4,8 +4,10 @@
 #include <QQuickWindow>
 #include <QtGlobal>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,10 +22,12 @@
 // Opt-in start-up trace, header-only so that the start-up benchmark's bare
 // window measures itself exactly as the program does. With ORVO_TRACE_STARTUP
 // set, one line is written to stderr when a window's first frame has been
-// swapped: the time since the process started. A launcher may give its
-// steady-clock time (CLOCK_MONOTONIC, nanoseconds) just before it started the
-// process in ORVO_TRACE_LAUNCHED_NS, which is exact; otherwise the process
-// start time the system keeps is used (Linux, 10 ms steps).
+// swapped: the time since the process started. The program adds one for
+// its first frame that shows a page (the window is bare until the sign-in
+// state is known). A launcher may give its steady-clock time
+// (CLOCK_MONOTONIC, nanoseconds) just before it started the process in
+// ORVO_TRACE_LAUNCHED_NS, which is exact; otherwise the process start time
+// the system keeps is used (Linux, 10 ms steps).
 namespace orvo::firstframetrace {
 
 inline constexpr char variable[] = "ORVO_TRACE_STARTUP";
@@ -63,30 +67,39 @@ inline std::optional<double> sinceProcessStart()
 #endif
 }
 
-// Writes the line once, after the first swap of window; nothing unless the
-// variable is set.
-inline void traceFirstFrame(QQuickWindow *window)
+// Writes "[Startup] <what> swapped ..." once, after the first swap of window
+// that follows the call of the returned function (made on the window's
+// thread); nothing unless the variable is set.
+inline std::function<void()> traceNextFrame(QQuickWindow *window, const char *what)
 {
     if (!window || !qEnvironmentVariableIsSet(variable))
-        return;
+        return [] {};
+    auto armed = std::make_shared<std::atomic<bool>>(false);
     auto connection = std::make_shared<QMetaObject::Connection>();
     // Direct: the swap may happen on the render thread, and the time is
     // taken there.
     *connection = QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [connection] {
-            if (!*connection)
+        [connection, armed, what] {
+            if (!*connection || !armed->load())
                 return;
             QObject::disconnect(*connection);
             *connection = {};
             if (const auto elapsed = sinceProcessStart())
-                std::fprintf(stderr, "[Startup] first frame swapped %.1f ms after process start\n",
+                std::fprintf(stderr, "[Startup] %s swapped %.1f ms after process start\n", what,
                              *elapsed / 1e6);
             else
-                std::fprintf(stderr, "[Startup] first frame swapped\n");
+                std::fprintf(stderr, "[Startup] %s swapped\n", what);
             std::fflush(stderr);
         },
         Qt::DirectConnection);
+    return [armed] { armed->store(true); };
+}
+
+// The line for the window's very first frame.
+inline void traceFirstFrame(QQuickWindow *window)
+{
+    traceNextFrame(window, "first frame")();
 }
 
 } // namespace orvo::firstframetrace

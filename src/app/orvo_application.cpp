@@ -2,12 +2,14 @@
 
 #include "app/app_startup.h"
 #include "app/first_frame_trace.h"
+#include "app/orvo_app_view_model.h"
 #include "app/orvo_ui.h"
 #include "core/graph/provider_scope.h"
 #include "core/platform/crash_reporter.h"
 #include "core/platform/desktop_notifier.h"
 #include "core/platform/taskbar_buttons.h"
 #include "core/utils/app_config.h"
+#include "features/auth/domain/auth_state_provider.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/presentation/play_queue_providers.h"
 #include "features/player/presentation/system_media_session.h"
@@ -49,6 +51,9 @@ QCoro::Task<> OrvoApplication::startUp()
     steps.runApp = [this](std::vector<graph::Override> overrides) {
         scope_ = std::make_unique<graph::ProviderScope>(std::move(overrides));
         playQueueRestore_ = scope_->container().listen(queueRestoreProvider, [](const auto &) {});
+        // Pages wait for the sign-in state, a round trip to the keychain:
+        // started now, it overlaps with loading the interface.
+        scope_->container().read(authStateProvider);
         engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
         prepareOrvoUi(engine_);
         QObject::connect(
@@ -59,6 +64,15 @@ QCoro::Task<> OrvoApplication::startUp()
         if (auto *window =
                 roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first())) {
             firstframetrace::traceFirstFrame(window);
+            // Pages appear once the sign-in state is known.
+            if (auto *app = window->findChild<OrvoAppViewModel *>()) {
+                const auto pageShown = firstframetrace::traceNextFrame(window, "first page frame");
+                if (app->signInStatusKnown())
+                    pageShown();
+                else
+                    QObject::connect(app, &OrvoAppViewModel::signInStatusKnownChanged, window,
+                                     pageShown, Qt::SingleShotConnection);
+            }
             audioHandler_->taskbarButtons().attachWindow(window);
             mediaSession_ = std::make_unique<SystemMediaSession>(
                 scope_->container(),
