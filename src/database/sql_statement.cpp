@@ -31,23 +31,35 @@ void checkRequired(const Table &table, const ColumnValues &columns)
     }
 }
 
+// Appends "identifier" in place: batches build thousands of these texts,
+// and the temporaries of quoted() showed there.
+void appendQuoted(std::string &text, const char *identifier)
+{
+    text += '"';
+    text += identifier;
+    text += '"';
+}
+
 SqlStatement plainInsert(const Table &table, const ColumnValues &columns)
 {
     checkRequired(table, columns);
     SqlStatement statement;
-    std::string names;
-    std::string placeholders;
-    for (const auto &[name, value] : columns) {
-        if (!names.empty()) {
-            names += ", ";
-            placeholders += ", ";
-        }
-        names += sql::quoted(name);
-        placeholders += '?';
-        statement.arguments.push_back(value);
+    statement.arguments.reserve(columns.size());
+    std::string &text = statement.sql;
+    text.reserve(64 + columns.size() * 24);
+    text += "INSERT INTO ";
+    appendQuoted(text, table.name);
+    text += " (";
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        if (k > 0)
+            text += ", ";
+        appendQuoted(text, columns[k].first);
+        statement.arguments.push_back(columns[k].second);
     }
-    statement.sql =
-        "INSERT INTO " + sql::quoted(table.name) + " (" + names + ") VALUES (" + placeholders + ")";
+    text += ") VALUES (";
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        text += k > 0 ? ", ?" : "?";
+    text += ')';
     return statement;
 }
 
@@ -72,19 +84,22 @@ SqlStatement SqlStatement::insert(const Table &table, const ColumnValues &column
 SqlStatement SqlStatement::insertOrUpdate(const Table &table, const ColumnValues &columns)
 {
     SqlStatement statement = plainInsert(table, columns);
-    std::string conflict;
-    for (const char *key : table.primaryKey) {
-        if (!conflict.empty())
-            conflict += ", ";
-        conflict += sql::quoted(key);
+    std::string &text = statement.sql;
+    text.reserve(text.size() + 48 + columns.size() * 40);
+    text += " ON CONFLICT (";
+    for (std::size_t k = 0; k < table.primaryKey.size(); ++k) {
+        if (k > 0)
+            text += ", ";
+        appendQuoted(text, table.primaryKey[k]);
     }
-    std::string assignments;
-    for (const auto &column : columns) {
-        if (!assignments.empty())
-            assignments += ", ";
-        assignments += sql::quoted(column.first) + " = excluded." + sql::quoted(column.first);
+    text += ") DO UPDATE SET ";
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        if (k > 0)
+            text += ", ";
+        appendQuoted(text, columns[k].first);
+        text += " = excluded.";
+        appendQuoted(text, columns[k].first);
     }
-    statement.sql += " ON CONFLICT (" + conflict + ") DO UPDATE SET " + assignments;
     return statement;
 }
 
