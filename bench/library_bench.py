@@ -231,6 +231,8 @@ def scroll_run(client, shots, work):
 
 
 def percentile(values, share):
+    if not values:
+        raise RuntimeError("no frames: the fling did not reach the list")
     ordered = sorted(values)
     return ordered[min(len(ordered) - 1, int(share * len(ordered)))]
 
