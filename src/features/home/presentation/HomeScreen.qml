@@ -27,6 +27,9 @@ Rectangle {
         if (!viewModel.updateAlreadyOffered())
             updateDialog.showIfNeeded();
         Qt.callLater(() => {
+            // Signed out at once: the screen is gone by now.
+            if (!viewModel)
+                return;
             viewModel.open();
             updateDialog.checkForUpdates();
         });
