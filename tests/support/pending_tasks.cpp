@@ -11,7 +11,7 @@ void finishPendingTasks()
 {
     // Long enough for a local server's answer or a database worker's result
     // to come back, short enough not to slow the suite.
-    constexpr int quietMs = 100;
+    constexpr int quietMs = 200;
     constexpr int limitMs = 2000;
     auto *dispatcher = QAbstractEventDispatcher::instance();
     QElapsedTimer quiet;
