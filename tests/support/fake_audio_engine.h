@@ -34,9 +34,14 @@ public:
     QCoro::Task<> seek(std::chrono::microseconds position) override;
     QCoro::Task<> setVolume(double volume) override;
     QCoro::Task<> setLoopMode(LoopMode mode) override;
+    QCoro::Task<> setNextAudioSource(std::optional<AudioSource> source) override;
 
     const QStringList &commands() const { return commands_; }
     void clearCommands() { commands_.clear(); }
+    // setNextAudioSource calls, apart from the transport: each completes at
+    // once ("http://b", or "none"). The commands above are as they would be
+    // without any next source.
+    const QStringList &nextSources() const { return nextSources_; }
 
     // Every later call of the command (its first word) fails with message.
     void failCommand(const QString &command, const QString &message)
@@ -60,6 +65,10 @@ public:
     void setProcessingState(ProcessingState state);
     void setPosition(std::chrono::microseconds position);
     void seekDiscontinuity() { report(snapshot(), true); }
+    // The source plays to its end: the engine moves to the next source when
+    // one was given (open at once, unless failure says it could not be
+    // opened), and otherwise reports completed.
+    void finishSource(const QString &failure = {});
     // The output cannot be opened: as libmpv does, the source is closed and
     // the failure reported.
     void failOutput();
@@ -94,6 +103,7 @@ private:
     void update(Snapshot next);
 
     QStringList commands_;
+    QStringList nextSources_;
     QMap<QString, QString> failures_;
     bool holding_ = false;
     QList<std::shared_ptr<Held>> held_;

@@ -1,0 +1,64 @@
+// Plays audio files as one queue through the program's audio handler and
+// libmpv, and exits when the queue has ended. With libmpv's "pcm" output
+// ("audiodump.wav" in the working directory) the queue is rendered to a file
+// that sound_bench.py examines; with the default output it plays in real time.
+//
+//   sound_render [--ao NAME] FILE...
+
+#include "core/async/run_task.h"
+#include "core/platform/taskbar_buttons.h"
+#include "features/player/data/mpv_audio_engine.h"
+#include "features/player/data/orvo_audio_handler.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+
+using namespace orvo;
+using namespace std::chrono_literals;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    QString output = QStringLiteral("pcm");
+    if (arguments.size() >= 2 && arguments.first() == QStringLiteral("--ao")) {
+        output = arguments.at(1);
+        arguments = arguments.mid(2);
+    }
+    if (arguments.isEmpty()) {
+        std::fprintf(stderr, "usage: sound_render [--ao NAME] FILE...\n");
+        return 2;
+    }
+    QList<MediaItem> items;
+    for (const QString &path : arguments) {
+        MediaItem item;
+        item.id = QFileInfo(path).fileName();
+        item.title = item.id;
+        item.extras = {{QStringLiteral("url"),
+                        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()}};
+        items.append(item);
+    }
+
+    OrvoAudioHandler handler(std::make_unique<MpvAudioEngine>(output),
+                             TaskbarButtons::createForPlatform());
+    runTask(handler.addQueueItems(items));
+    runTask(handler.play());
+    runTask(handler.skipToQueueItem(0));
+    // The end of the queue: the last item current and nothing playing.
+    const int last = static_cast<int>(items.size()) - 1;
+    const bool ended = waitUntil(
+        [&] {
+            return handler.currentIndex() == last && !handler.playbackState().value().playing &&
+                   handler.player().processingState() == ProcessingState::idle;
+        },
+        120s);
+    if (!ended) {
+        std::fprintf(stderr, "the queue did not end\n");
+        return 1;
+    }
+    return 0;
+}
