@@ -14,12 +14,19 @@ gap: two 1 s tones queued one after the other; the silence between the last
 gap-realtime: the same two tones played in real time into a PulseAudio null
      sink (a private server started here) and recorded from its monitor: the
      silence a listener hears.
+loudness: two 6 s pink-ish noise fixtures 10 dB apart, each rendered with
+     normalisation off and per track; their integrated loudness (ffmpeg's
+     ebur128) and the difference between them.
+eq: a 1 kHz tone at -24 dBFS rendered flat and with the 1 kHz band at +12 dB;
+     the level change, and for flat the largest difference from the source.
 """
 
 import argparse
 import contextlib
 import math
 import os
+import random
+import re
 import struct
 import subprocess
 import sys
@@ -32,10 +39,27 @@ RATE = 48000
 
 def write_tone(path, seconds, frequency=1000.0, amplitude=0.5):
     """A stereo 16-bit tone."""
-    count = int(RATE * seconds)
+    return write_samples(path, [amplitude * math.sin(2 * math.pi * frequency * i / RATE)
+                                for i in range(int(RATE * seconds))])
+
+
+def write_noise(path, seconds, level_db):
+    """Stereo 16-bit noise with a falling spectrum (a running sum of white
+    noise, leaky), scaled to an RMS level in dBFS."""
+    generator = random.Random(7)
+    values, state = [], 0.0
+    for _ in range(int(RATE * seconds)):
+        state = 0.98 * state + generator.uniform(-1, 1)
+        values.append(state)
+    rms = math.sqrt(sum(v * v for v in values) / len(values))
+    scale = 10 ** (level_db / 20) / rms
+    return write_samples(path, [v * scale for v in values])
+
+
+def write_samples(path, values):
     frames = bytearray()
-    for i in range(count):
-        value = int(32767 * amplitude * math.sin(2 * math.pi * frequency * i / RATE))
+    for v in values:
+        value = max(-32768, min(32767, int(round(32767 * v))))
         frames += struct.pack("<hh", value, value)
     with wave.open(path, "wb") as out:
         out.setnchannels(2)
@@ -115,14 +139,33 @@ def render_realtime(build, workdir, files):
     return recording
 
 
-def render(build, workdir, files):
-    """Plays files as one queue into workdir/audiodump.wav; returns its path."""
+def render(build, workdir, files, options=(), name="audiodump.wav"):
+    """Plays files as one queue into workdir/audiodump.wav; returns its path,
+    renamed to name."""
     program = os.path.join(build, "bench", "sound_render")
     dump = os.path.join(workdir, "audiodump.wav")
     if os.path.exists(dump):
         os.remove(dump)
-    subprocess.run([program, *files], cwd=workdir, check=True)
-    return dump
+    subprocess.run([program, *options, *files], cwd=workdir, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    target = os.path.join(workdir, name)
+    os.replace(dump, target)
+    return target
+
+
+def integrated_loudness(path):
+    """ffmpeg's EBU R128 integrated loudness, in LUFS."""
+    result = subprocess.run(["ffmpeg", "-nostats", "-hide_banner", "-i", path, "-af", "ebur128",
+                             "-f", "null", "-"], capture_output=True, text=True, check=True)
+    values = re.findall(r"I:\s+(-?[\d.]+|-inf) LUFS", result.stderr)
+    return float(values[-1])
+
+
+def rms_db(samples, rate, skip=0.3):
+    """The RMS level in dBFS, leaving out the first and last `skip` seconds."""
+    middle = samples[int(skip * rate):len(samples) - int(skip * rate)]
+    rms = math.sqrt(sum(v * v for v in middle) / len(middle))
+    return 20 * math.log10(rms)
 
 
 def longest_gap_ms(samples, rate, threshold=0.05):
@@ -153,7 +196,31 @@ def case_gap_realtime(build, workdir):
           "tones as played")
 
 
-CASES = {"gap": case_gap, "gap-realtime": case_gap_realtime}
+def case_loudness(build, workdir):
+    loud = write_noise(os.path.join(workdir, "loud.wav"), 6.0, -20.0)
+    quiet = write_noise(os.path.join(workdir, "quiet.wav"), 6.0, -30.0)
+    for mode in ("off", "track"):
+        levels = [integrated_loudness(render(build, workdir, [source], ["--normalise", mode],
+                                             f"{mode}-{i}.wav"))
+                  for i, source in enumerate((loud, quiet))]
+        print(f"loudness {mode}: {levels[0]:.1f} and {levels[1]:.1f} LUFS, "
+              f"{abs(levels[0] - levels[1]):.1f} LU apart")
+
+
+def case_eq(build, workdir):
+    tone = write_tone(os.path.join(workdir, "tone.wav"), 2.0, 1000.0, 10 ** (-24 / 20))
+    source, rate = read_left(tone)
+    flat, _ = read_left(render(build, workdir, [tone], [], "flat.wav"))
+    boost = ",".join("12" if i == 5 else "0" for i in range(10))
+    boosted, _ = read_left(render(build, workdir, [tone], ["--eq", boost], "boost.wav"))
+    difference = max(abs(a - b) for a, b in zip(source, flat))
+    print(f"eq flat: {rms_db(flat, rate) - rms_db(source, rate):+.3f} dB, largest sample "
+          f"difference {difference:.2e} ({len(flat)} of {len(source)} samples)")
+    print(f"eq 1 kHz +12 dB: {rms_db(boosted, rate) - rms_db(source, rate):+.2f} dB")
+
+
+CASES = {"gap": case_gap, "gap-realtime": case_gap_realtime, "loudness": case_loudness,
+         "eq": case_eq}
 
 
 def main():

@@ -3,7 +3,8 @@
 // ("audiodump.wav" in the working directory) the queue is rendered to a file
 // that sound_bench.py examines; with the default output it plays in real time.
 //
-//   sound_render [--ao NAME] FILE...
+//   sound_render [--ao NAME] [--normalise off|track|album] [--preamp DB]
+//                [--eq G1,...,G10] FILE...
 
 #include "core/async/run_task.h"
 #include "core/platform/taskbar_buttons.h"
@@ -25,12 +26,26 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     QString output = QStringLiteral("pcm");
-    if (arguments.size() >= 2 && arguments.first() == QStringLiteral("--ao")) {
-        output = arguments.at(1);
-        arguments = arguments.mid(2);
+    SoundSettings sound;
+    while (arguments.size() >= 2 && arguments.first().startsWith(QStringLiteral("--"))) {
+        const QString option = arguments.takeFirst();
+        const QString value = arguments.takeFirst();
+        if (option == QStringLiteral("--ao")) {
+            output = value;
+        } else if (option == QStringLiteral("--normalise")) {
+            sound.normalisation = normalisationFromName(value);
+        } else if (option == QStringLiteral("--preamp")) {
+            sound.preampDb = value.toDouble();
+        } else if (option == QStringLiteral("--eq")) {
+            sound.equaliserPreset = SoundSettings::customPreset;
+            sound.customGains = gainsFromText(value);
+        } else {
+            arguments.clear();
+        }
     }
     if (arguments.isEmpty()) {
-        std::fprintf(stderr, "usage: sound_render [--ao NAME] FILE...\n");
+        std::fprintf(stderr, "usage: sound_render [--ao NAME] [--normalise off|track|album] "
+                             "[--preamp DB] [--eq G1,...,G10] FILE...\n");
         return 2;
     }
     QList<MediaItem> items;
@@ -45,6 +60,7 @@ int main(int argc, char **argv)
 
     OrvoAudioHandler handler(std::make_unique<MpvAudioEngine>(output),
                              TaskbarButtons::createForPlatform());
+    runTask(handler.setSoundSettings(sound));
     runTask(handler.addQueueItems(items));
     runTask(handler.play());
     runTask(handler.skipToQueueItem(0));

@@ -78,6 +78,10 @@ class L10n : public QObject {
     Q_PROPERTY(QString trackChangeNotice READ trackChangeNotice NOTIFY languageChanged)
     Q_PROPERTY(QString trackChangeNoticeDescription READ trackChangeNoticeDescription NOTIFY
                    languageChanged)
+    Q_PROPERTY(QString soundTitle READ soundTitle NOTIFY languageChanged)
+    Q_PROPERTY(QString loudnessNormalisation READ loudnessNormalisation NOTIFY languageChanged)
+    Q_PROPERTY(QString preampLabel READ preampLabel NOTIFY languageChanged)
+    Q_PROPERTY(QString equaliserLabel READ equaliserLabel NOTIFY languageChanged)
     Q_PROPERTY(QString localeName READ localeName NOTIFY languageChanged)
     // Functions, held as properties so that a binding calling one depends
     // on the language.

@@ -213,6 +213,16 @@ QCoro::Task<> FakeAudioEngine::setNextAudioSource(std::optional<AudioSource> sou
     co_return;
 }
 
+QCoro::Task<> FakeAudioEngine::setSoundSettings(SoundSettings settings)
+{
+    const auto held = record(QStringLiteral("setSoundSettings"));
+    hold(held);
+    Gate gate{held};
+    co_await gate;
+    if (proceed(*held))
+        storeSoundSettings(std::move(settings));
+}
+
 void FakeAudioEngine::finishSource(const QString &failure)
 {
     if (!nextSource()) {

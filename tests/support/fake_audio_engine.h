@@ -35,6 +35,7 @@ public:
     QCoro::Task<> setVolume(double volume) override;
     QCoro::Task<> setLoopMode(LoopMode mode) override;
     QCoro::Task<> setNextAudioSource(std::optional<AudioSource> source) override;
+    QCoro::Task<> setSoundSettings(SoundSettings settings) override;
 
     const QStringList &commands() const { return commands_; }
     void clearCommands() { commands_.clear(); }

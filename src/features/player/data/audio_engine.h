@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/value_stream.h"
+#include "features/player/domain/sound_settings.h"
 
 #include <QCoro/QCoroTask>
 #include <QMap>
@@ -84,12 +85,16 @@ public:
     // new source or a stop forgets it; without a source there is nothing for
     // it to follow, and it is forgotten too.
     virtual QCoro::Task<> setNextAudioSource(std::optional<AudioSource> source) = 0;
+    // Loudness normalisation and equaliser; in force at once, also for the
+    // source playing, and kept for every source after it.
+    virtual QCoro::Task<> setSoundSettings(SoundSettings settings) = 0;
 
     // The source most recently given to setAudioSource.
     const AudioSource &source() const { return source_; }
     // The source most recently given to setNextAudioSource and not yet moved to.
     const std::optional<AudioSource> &nextSource() const { return nextSource_; }
     LoopMode loopMode() const { return loopMode_; }
+    const SoundSettings &soundSettings() const { return soundSettings_; }
     bool playing() const { return state_.playing; }
     ProcessingState processingState() const { return state_.processingState; }
     std::chrono::microseconds position() const { return state_.position; }
@@ -134,6 +139,7 @@ protected:
         nextSource_.reset();
     }
     void storeNextSource(std::optional<AudioSource> source) { nextSource_ = std::move(source); }
+    void storeSoundSettings(SoundSettings settings) { soundSettings_ = std::move(settings); }
     // The current source ended and the next one takes its place.
     void reportAdvance();
     // The source moved to could not be opened.
@@ -144,6 +150,7 @@ private:
     LoopMode loopMode_ = LoopMode::off;
     AudioSource source_;
     std::optional<AudioSource> nextSource_;
+    SoundSettings soundSettings_;
     ValueStream<PlaybackEvent> playbackEvents_;
     ValueStream<bool> playingValues_;
     ValueStream<ProcessingState> processingStates_;

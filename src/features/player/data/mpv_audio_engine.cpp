@@ -29,6 +29,7 @@ enum Property : std::uint64_t {
     Speed,
     Volume,
     Duration,
+    Metadata,
 };
 
 std::chrono::microseconds fromSeconds(double seconds)
@@ -147,6 +148,10 @@ MpvAudioEngine::Creation MpvAudioEngine::createPlayer(QStringList libraryFileNam
         {"loop-file", settings.loopMode == LoopMode::one ? "inf" : "no"},
         {"gapless-audio", "yes"},
         {"prefetch-playlist", "yes"},
+        {"replaygain", settings.sound.replaygain},
+        {"replaygain-preamp", settings.sound.replaygainPreamp},
+        {"replaygain-clip", "yes"},
+        {"af", settings.sound.af},
     };
     if (!audioOutput.isEmpty())
         options.emplace_back("ao", audioOutput.toUtf8());
@@ -172,7 +177,8 @@ QCoro::Task<> MpvAudioEngine::startPlayer()
         co_return;
     starting_ = true;
     const QPointer<MpvAudioEngine> self(this);
-    const Settings settings{snapshot().volume, loopMode(), paused_};
+    const Settings settings{snapshot().volume, loopMode(), paused_,
+                            mpvSoundOptions(soundSettings(), gainTags_)};
     const Creation creation = co_await QtConcurrent::run(&MpvAudioEngine::createPlayer,
                                                          libraryFileNames_, audioOutput_, settings);
     if (!self) {
@@ -203,6 +209,8 @@ void MpvAudioEngine::adoptPlayer(const Creation &creation)
         setText("loop-file", loopMode() == LoopMode::one ? "inf" : "no");
     if (paused_ != creation.settings.paused)
         setFlag("pause", paused_);
+    appliedSound_ = creation.settings.sound;
+    applySound();
 
     library_->requestLogMessages(mpv_.get(), "error");
     library_->observeProperty(mpv_.get(), TimePos, "time-pos", MPV_FORMAT_DOUBLE);
@@ -213,6 +221,7 @@ void MpvAudioEngine::adoptPlayer(const Creation &creation)
     library_->observeProperty(mpv_.get(), Speed, "speed", MPV_FORMAT_DOUBLE);
     library_->observeProperty(mpv_.get(), Volume, "volume", MPV_FORMAT_DOUBLE);
     library_->observeProperty(mpv_.get(), Duration, "duration", MPV_FORMAT_DOUBLE);
+    library_->observeProperty(mpv_.get(), Metadata, "metadata", MPV_FORMAT_NODE);
     library_->setWakeupCallback(mpv_.get(), &MpvAudioEngine::onWakeUp, this);
 }
 
@@ -353,6 +362,23 @@ void MpvAudioEngine::handleProperty(std::uint64_t id, const mpv_event_property &
     case Duration: {
         const auto seconds = doubleValue(property);
         next.duration = seconds ? std::optional(fromSeconds(*seconds)) : std::nullopt;
+        break;
+    }
+    case Metadata: {
+        bool tagged = false;
+        const auto *node = property.format == MPV_FORMAT_NODE
+                               ? static_cast<const mpv_node *>(property.data)
+                               : nullptr;
+        if (node && node->format == MPV_FORMAT_NODE_MAP && node->u.list) {
+            for (int i = 0; i < node->u.list->num && !tagged; ++i) {
+                const QByteArray key = QByteArray(node->u.list->keys[i]).toLower();
+                tagged = key.startsWith("replaygain_") || key.startsWith("r128_");
+            }
+        }
+        if (tagged != gainTags_) {
+            gainTags_ = tagged;
+            applySound();
+        }
         break;
     }
     default:
@@ -658,6 +684,30 @@ QCoro::Task<> MpvAudioEngine::setNextAudioSource(std::optional<AudioSource> sour
     if (!mpv_)
         return awaitReplies({}); // appended once the player opens the source
     return awaitReplies(appendNextSource());
+}
+
+std::vector<std::shared_ptr<MpvAudioEngine::Pending>> MpvAudioEngine::applySound()
+{
+    const MpvSoundOptions wanted = mpvSoundOptions(soundSettings(), gainTags_);
+    std::vector<std::shared_ptr<Pending>> replies;
+    // Only what changed: a new filter chain is built anew, which is not
+    // needed when only the ReplayGain mode changes.
+    if (wanted.replaygain != appliedSound_.replaygain)
+        replies.push_back(setText("replaygain", wanted.replaygain.constData()));
+    if (wanted.replaygainPreamp != appliedSound_.replaygainPreamp)
+        replies.push_back(setText("replaygain-preamp", wanted.replaygainPreamp.constData()));
+    if (wanted.af != appliedSound_.af)
+        replies.push_back(setText("af", wanted.af.constData()));
+    appliedSound_ = wanted;
+    return replies;
+}
+
+QCoro::Task<> MpvAudioEngine::setSoundSettings(SoundSettings settings)
+{
+    storeSoundSettings(std::move(settings));
+    if (!mpv_)
+        return awaitReplies({}); // the player starts with them
+    return awaitReplies(applySound());
 }
 
 QCoro::Task<> MpvAudioEngine::setLoopMode(LoopMode mode)

@@ -2,6 +2,7 @@
 
 #include "features/player/data/audio_engine.h"
 #include "features/player/data/mpv_library.h"
+#include "features/player/data/mpv_sound_options.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -48,6 +49,7 @@ public:
     QCoro::Task<> setVolume(double volume) override;
     QCoro::Task<> setLoopMode(LoopMode mode) override;
     QCoro::Task<> setNextAudioSource(std::optional<AudioSource> source) override;
+    QCoro::Task<> setSoundSettings(SoundSettings settings) override;
 
 signals:
     void wakeUp();
@@ -77,6 +79,7 @@ private:
         double volume = 1.0;
         LoopMode loopMode = LoopMode::off;
         bool paused = true;
+        MpvSoundOptions sound;
     };
     struct Creation {
         std::shared_ptr<const MpvLibrary> library;
@@ -109,6 +112,8 @@ private:
     std::vector<std::shared_ptr<Pending>> appendNextSource();
     // libmpv started an entry: when it is the next source's, the engine moves to it.
     void entryStarted(std::int64_t entry);
+    // Sends the sound options that differ from those in force.
+    std::vector<std::shared_ptr<Pending>> applySound();
     ProcessingState derivedProcessingState() const;
     void publish(Snapshot next, bool discontinuity = false);
     std::shared_ptr<Pending> sendCommand(std::vector<const char *> args);
@@ -142,6 +147,9 @@ private:
     int advances_ = 0;
     std::int64_t advancedEntry_ = -1;
     std::optional<QString> advanceFailure_;
+    MpvSoundOptions appliedSound_;
+    // The playing file carries ReplayGain or R128 gains.
+    bool gainTags_ = false;
     std::int64_t startedEntry_ = -1; // the entry libmpv's file events refer to
     EntryOutcome earlyOutcome_;
     bool paused_ = true;

@@ -728,4 +728,9 @@ QCoro::Task<> OrvoAudioHandler::setVolume(double volume)
     co_await player_->setVolume(volume);
 }
 
+QCoro::Task<> OrvoAudioHandler::setSoundSettings(SoundSettings settings)
+{
+    co_await player_->setSoundSettings(std::move(settings));
+}
+
 } // namespace orvo

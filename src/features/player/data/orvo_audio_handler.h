@@ -105,6 +105,8 @@ public:
     QCoro::Task<> pause();
     QCoro::Task<> seek(std::chrono::microseconds position);
     QCoro::Task<> setVolume(double volume);
+    // Loudness normalisation and equaliser, in force at once.
+    QCoro::Task<> setSoundSettings(SoundSettings settings);
 
 private:
     // What a load came to: the step went through (a source the engine could

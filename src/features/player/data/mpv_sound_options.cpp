@@ -1,0 +1,59 @@
+#include "features/player/data/mpv_sound_options.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace orvo {
+
+namespace {
+
+// The loudness normalised sound is levelled to (LUFS), before the preamp.
+constexpr double targetLoudness = -16.0;
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+} // namespace
+
+MpvSoundOptions mpvSoundOptions(const SoundSettings &settings, bool sourceHasGainTags)
+{
+    MpvSoundOptions options;
+    const bool normalised = settings.normalisation != LoudnessNormalisation::off;
+    const double preamp = normalised ? settings.preampDb : 0.0;
+    options.replaygain = normalisationName(settings.normalisation).toUtf8();
+    if (!normalised)
+        options.replaygain = "no";
+    options.replaygainPreamp = number(preamp).toUtf8();
+
+    QStringList filters;
+    if (normalised && !sourceHasGainTags) {
+        // EBU R128 as it plays; its true-peak ceiling keeps the raised
+        // sound from clipping.
+        filters.append(QStringLiteral("loudnorm=I=%1:TP=-1.5:LRA=11")
+                           .arg(number(std::clamp(targetLoudness + preamp, -70.0, -5.0))));
+    }
+    const EqualiserGains gains = settings.equaliserGains();
+    bool boosted = false;
+    for (std::size_t band = 0; band < gains.size(); ++band) {
+        // A band left at 0 dB is no filter at all: a flat curve leaves the
+        // samples exactly as they are.
+        if (gains[band] == 0.0)
+            continue;
+        boosted = boosted || gains[band] > 0.0;
+        filters.append(QStringLiteral("equalizer=f=%1:t=o:w=1:g=%2")
+                           .arg(equaliserBandFrequencies[band])
+                           .arg(number(gains[band])));
+    }
+    // A raised band may push peaks past full scale: a limiter catches them,
+    // and leaves everything below its ceiling alone.
+    if (boosted)
+        filters.append(QStringLiteral("alimiter=limit=0.99:level=0"));
+    if (!filters.isEmpty())
+        options.af = QStringLiteral("lavfi=[%1]").arg(filters.join(u',')).toUtf8();
+    return options;
+}
+
+} // namespace orvo
