@@ -18,7 +18,11 @@ loudness: two 6 s pink-ish noise fixtures 10 dB apart, each rendered with
      normalisation off and per track; their integrated loudness (ffmpeg's
      ebur128) and the difference between them.
 eq: a 1 kHz tone at -24 dBFS rendered flat and with the 1 kHz band at +12 dB;
-     the level change, and for flat the largest difference from the source.
+     the level change, and for flat the largest difference from the source;
+     then the peak of a -3 dBFS tone raised by 12 dB (clipping prevention).
+eq-live: a 2 s tone played in real time (as gap-realtime) while the equaliser
+     changes 0.7 s in: the longest silence heard.
+--sound: the gap cases with normalisation per track and the Vocal curve on.
 """
 
 import argparse
@@ -123,7 +127,11 @@ def null_sink(workdir):
         server.wait()
 
 
-def render_realtime(build, workdir, files):
+SOUND_ON = ["--normalise", "track", "--eq", "-3,-2,-1,0,2,4,4,2,0,-1"]
+SOUND = []
+
+
+def render_realtime(build, workdir, files, options=()):
     """Plays files as one queue into a null sink and records what it played."""
     recording = os.path.join(workdir, "recording.wav")
     with null_sink(workdir) as env:
@@ -131,7 +139,8 @@ def render_realtime(build, workdir, files):
             ["parecord", "-d", "orvo_bench.monitor", "--rate=48000", "--channels=2",
              "--format=s16le", "--file-format=wav", recording], env=env)
         time.sleep(0.5)
-        subprocess.run([os.path.join(build, "bench", "sound_render"), "--ao", "pulse", *files],
+        subprocess.run([os.path.join(build, "bench", "sound_render"), "--ao", "pulse",
+                        *SOUND, *options, *files],
                        cwd=workdir, env=env, check=True)
         time.sleep(0.5)
         recorder.terminate()
@@ -146,7 +155,7 @@ def render(build, workdir, files, options=(), name="audiodump.wav"):
     dump = os.path.join(workdir, "audiodump.wav")
     if os.path.exists(dump):
         os.remove(dump)
-    subprocess.run([program, *options, *files], cwd=workdir, check=True,
+    subprocess.run([program, *SOUND, *options, *files], cwd=workdir, check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     target = os.path.join(workdir, name)
     os.replace(dump, target)
@@ -217,18 +226,33 @@ def case_eq(build, workdir):
     print(f"eq flat: {rms_db(flat, rate) - rms_db(source, rate):+.3f} dB, largest sample "
           f"difference {difference:.2e} ({len(flat)} of {len(source)} samples)")
     print(f"eq 1 kHz +12 dB: {rms_db(boosted, rate) - rms_db(source, rate):+.2f} dB")
+    loud = write_tone(os.path.join(workdir, "loud.wav"), 2.0, 1000.0, 10 ** (-3 / 20))
+    raised, _ = read_left(render(build, workdir, [loud], ["--eq", boost], "raised.wav"))
+    peak = max(abs(v) for v in raised[int(0.3 * rate):])
+    print(f"eq clipping: a -3 dBFS tone raised by 12 dB peaks at {20 * math.log10(peak):+.2f} dBFS")
+
+
+def case_eq_live(build, workdir):
+    tone = write_tone(os.path.join(workdir, "tone.wav"), 2.0, 1000.0, 0.1)
+    boost = ",".join("6" if i == 5 else "0" for i in range(10))
+    samples, rate = read_left(render_realtime(build, workdir, [tone], ["--then-eq", boost]))
+    print(f"eq-live: {longest_gap_ms(samples, rate, 0.01):.2f} ms of silence while the "
+          "equaliser changed")
 
 
 CASES = {"gap": case_gap, "gap-realtime": case_gap_realtime, "loudness": case_loudness,
-         "eq": case_eq}
+         "eq": case_eq, "eq-live": case_eq_live}
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build")
+    parser.add_argument("--sound", action="store_true")
     parser.add_argument("cases", nargs="*", default=list(CASES))
     args = parser.parse_args()
+    if args.sound:
+        SOUND.extend(SOUND_ON)
     build = os.path.abspath(args.build)
     for name in args.cases:
         with tempfile.TemporaryDirectory(prefix="orvo-sound-") as workdir:

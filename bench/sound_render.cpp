@@ -4,7 +4,9 @@
 // that sound_bench.py examines; with the default output it plays in real time.
 //
 //   sound_render [--ao NAME] [--normalise off|track|album] [--preamp DB]
-//                [--eq G1,...,G10] FILE...
+//                [--eq G1,...,G10] [--then-eq G1,...,G10] FILE...
+//
+// --then-eq changes the equaliser 0.7 s after playback starts.
 
 #include "core/async/run_task.h"
 #include "core/platform/taskbar_buttons.h"
@@ -17,6 +19,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <optional>
 
 using namespace orvo;
 using namespace std::chrono_literals;
@@ -27,6 +30,7 @@ int main(int argc, char **argv)
     QStringList arguments = app.arguments().mid(1);
     QString output = QStringLiteral("pcm");
     SoundSettings sound;
+    std::optional<EqualiserGains> laterGains;
     while (arguments.size() >= 2 && arguments.first().startsWith(QStringLiteral("--"))) {
         const QString option = arguments.takeFirst();
         const QString value = arguments.takeFirst();
@@ -36,6 +40,8 @@ int main(int argc, char **argv)
             sound.normalisation = normalisationFromName(value);
         } else if (option == QStringLiteral("--preamp")) {
             sound.preampDb = value.toDouble();
+        } else if (option == QStringLiteral("--then-eq")) {
+            laterGains = gainsFromText(value);
         } else if (option == QStringLiteral("--eq")) {
             sound.equaliserPreset = SoundSettings::customPreset;
             sound.customGains = gainsFromText(value);
@@ -45,7 +51,7 @@ int main(int argc, char **argv)
     }
     if (arguments.isEmpty()) {
         std::fprintf(stderr, "usage: sound_render [--ao NAME] [--normalise off|track|album] "
-                             "[--preamp DB] [--eq G1,...,G10] FILE...\n");
+                             "[--preamp DB] [--eq G1,...,G10] [--then-eq G1,...,G10] FILE...\n");
         return 2;
     }
     QList<MediaItem> items;
@@ -64,6 +70,12 @@ int main(int argc, char **argv)
     runTask(handler.addQueueItems(items));
     runTask(handler.play());
     runTask(handler.skipToQueueItem(0));
+    if (laterGains) {
+        SoundSettings later = sound;
+        later.equaliserPreset = SoundSettings::customPreset;
+        later.customGains = *laterGains;
+        QTimer::singleShot(700ms, [&handler, later] { runTask(handler.setSoundSettings(later)); });
+    }
     // The end of the queue: the last item current and nothing playing.
     const int last = static_cast<int>(items.size()) - 1;
     const bool ended = waitUntil(

@@ -53,11 +53,12 @@ const OptionsCase optionsCases[] = {
     {"a boost is followed by the limiter",
      settings(off, 0, custom, {12, 0, 0, 0, 0, 0, 0, 0, 0, 1.5}), false, "no", "0",
      "lavfi=[equalizer=f=31:t=o:w=1:g=12,equalizer=f=16000:t=o:w=1:g=1.5,"
-     "alimiter=limit=0.99:level=0]"},
+     "acompressor=threshold=0.89:ratio=20:attack=0.01:release=50:knee=1:detection=peak]"},
     {"a preset: only its raised and lowered bands", settings(off, 0, "treble_boost"), false, "no",
      "0",
      "lavfi=[equalizer=f=2000:t=o:w=1:g=2,equalizer=f=4000:t=o:w=1:g=4,"
-     "equalizer=f=8000:t=o:w=1:g=5,equalizer=f=16000:t=o:w=1:g=6,alimiter=limit=0.99:level=0]"},
+     "equalizer=f=8000:t=o:w=1:g=5,equalizer=f=16000:t=o:w=1:g=6,"
+     "acompressor=threshold=0.89:ratio=20:attack=0.01:release=50:knee=1:detection=peak]"},
     {"a preset wins over the kept curve", settings(off, 0, "flat", {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}),
      false, "no", "0", ""},
     {"normaliser first, then the curve",

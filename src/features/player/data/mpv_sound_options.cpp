@@ -47,10 +47,13 @@ MpvSoundOptions mpvSoundOptions(const SoundSettings &settings, bool sourceHasGai
                            .arg(equaliserBandFrequencies[band])
                            .arg(number(gains[band])));
     }
-    // A raised band may push peaks past full scale: a limiter catches them,
-    // and leaves everything below its ceiling alone.
+    // A raised band may push peaks past full scale: a fast peak compressor
+    // just below it catches them and leaves everything quieter alone. Not a
+    // look-ahead limiter: its delay would be heard as silence each time the
+    // chain starts, at every new track and every change of the curve.
     if (boosted)
-        filters.append(QStringLiteral("alimiter=limit=0.99:level=0"));
+        filters.append(QStringLiteral(
+            "acompressor=threshold=0.89:ratio=20:attack=0.01:release=50:knee=1:detection=peak"));
     if (!filters.isEmpty())
         options.af = QStringLiteral("lavfi=[%1]").arg(filters.join(u',')).toUtf8();
     return options;
