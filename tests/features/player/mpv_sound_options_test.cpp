@@ -49,21 +49,23 @@ const OptionsCase optionsCases[] = {
     {"the target stays within the normaliser's range", settings(track, 12, "flat"), false, "track",
      "12", "lavfi=[loudnorm=I=-5:TP=-1.5:LRA=11]"},
     {"a cut alone needs no limiter", settings(off, 0, custom, {0, 0, 0, 0, 0, -6, 0, 0, 0, 0}),
-     false, "no", "0", "lavfi=[equalizer=f=1000:t=o:w=1:g=-6]"},
+     false, "no", "0", "lavfi=[equalizer=f=1000:t=o:w=1:g=-6:precision=f32]"},
     {"a boost is followed by the limiter",
      settings(off, 0, custom, {12, 0, 0, 0, 0, 0, 0, 0, 0, 1.5}), false, "no", "0",
-     "lavfi=[equalizer=f=31:t=o:w=1:g=12,equalizer=f=16000:t=o:w=1:g=1.5,"
+     "lavfi=[equalizer=f=31:t=o:w=1:g=12:precision=f32,equalizer=f=16000:t=o:w=1:g=1.5:precision="
+     "f32,"
      "acompressor=threshold=0.89:ratio=20:attack=0.01:release=50:knee=1:detection=peak]"},
     {"a preset: only its raised and lowered bands", settings(off, 0, "treble_boost"), false, "no",
      "0",
-     "lavfi=[equalizer=f=2000:t=o:w=1:g=2,equalizer=f=4000:t=o:w=1:g=4,"
-     "equalizer=f=8000:t=o:w=1:g=5,equalizer=f=16000:t=o:w=1:g=6,"
+     "lavfi=[equalizer=f=2000:t=o:w=1:g=2:precision=f32,equalizer=f=4000:t=o:w=1:g=4:precision=f32,"
+     "equalizer=f=8000:t=o:w=1:g=5:precision=f32,equalizer=f=16000:t=o:w=1:g=6:precision=f32,"
      "acompressor=threshold=0.89:ratio=20:attack=0.01:release=50:knee=1:detection=peak]"},
     {"a preset wins over the kept curve", settings(off, 0, "flat", {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}),
      false, "no", "0", ""},
     {"normaliser first, then the curve",
      settings(track, 0, custom, {0, 0, 0, 0, 0, 0, 0, 0, 0, -2}), false, "track", "0",
-     "lavfi=[loudnorm=I=-16:TP=-1.5:LRA=11,equalizer=f=16000:t=o:w=1:g=-2]"},
+     "lavfi=[loudnorm=I=-16:TP=-1.5:LRA=11,equalizer=f=16000:t=o:w=1:g=-2:"
+     "precision=f32]"},
 };
 
 } // namespace

@@ -43,7 +43,9 @@ MpvSoundOptions mpvSoundOptions(const SoundSettings &settings, bool sourceHasGai
         if (gains[band] == 0.0)
             continue;
         boosted = boosted || gains[band] > 0.0;
-        filters.append(QStringLiteral("equalizer=f=%1:t=o:w=1:g=%2")
+        // Single precision: the decoded sound is float already, and the
+        // default double-precision biquads cost three times the CPU.
+        filters.append(QStringLiteral("equalizer=f=%1:t=o:w=1:g=%2:precision=f32")
                            .arg(equaliserBandFrequencies[band])
                            .arg(number(gains[band])));
     }
