@@ -19,7 +19,7 @@ T.Slider {
     snapMode: T.Slider.SnapAlways
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
-    implicitWidth: 44
+    implicitWidth: 56
     implicitHeight: 200
     topPadding: 28
     bottomPadding: 28
