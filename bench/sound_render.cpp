@@ -59,8 +59,11 @@ int main(int argc, char **argv)
         MediaItem item;
         item.id = QFileInfo(path).fileName();
         item.title = item.id;
-        item.extras = {{QStringLiteral("url"),
-                        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()}};
+        // A file, or an address to stream from.
+        const QUrl url = path.contains(QStringLiteral("://"))
+                             ? QUrl(path)
+                             : QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        item.extras = {{QStringLiteral("url"), url.toString()}};
         items.append(item);
     }
 
