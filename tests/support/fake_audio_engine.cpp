@@ -202,7 +202,6 @@ QCoro::Task<> FakeAudioEngine::setLoopMode(LoopMode mode)
 
 QCoro::Task<> FakeAudioEngine::setNextAudioSource(std::optional<AudioSource> source)
 {
-    nextSources_.append(source ? source->uri.toString() : QStringLiteral("none"));
     const QString failure = failures_.value(QStringLiteral("setNextAudioSource"));
     if (!failure.isEmpty())
         throw AudioEngineError(failure.toStdString());

@@ -34,15 +34,13 @@ public:
     QCoro::Task<> seek(std::chrono::microseconds position) override;
     QCoro::Task<> setVolume(double volume) override;
     QCoro::Task<> setLoopMode(LoopMode mode) override;
+    // Completes at once and is not among commands(), which stay as they
+    // would be without any next source; nextSource() tells what was given.
     QCoro::Task<> setNextAudioSource(std::optional<AudioSource> source) override;
     QCoro::Task<> setSoundSettings(SoundSettings settings) override;
 
     const QStringList &commands() const { return commands_; }
     void clearCommands() { commands_.clear(); }
-    // setNextAudioSource calls, apart from the transport: each completes at
-    // once ("http://b", or "none"). The commands above are as they would be
-    // without any next source.
-    const QStringList &nextSources() const { return nextSources_; }
 
     // Every later call of the command (its first word) fails with message.
     void failCommand(const QString &command, const QString &message)
@@ -104,7 +102,6 @@ private:
     void update(Snapshot next);
 
     QStringList commands_;
-    QStringList nextSources_;
     QMap<QString, QString> failures_;
     bool holding_ = false;
     QList<std::shared_ptr<Held>> held_;
