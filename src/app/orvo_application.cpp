@@ -10,6 +10,7 @@
 #include "core/utils/app_config.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/presentation/play_queue_providers.h"
+#include "features/player/presentation/player_providers.h"
 #include "features/player/presentation/system_media_session.h"
 #include "features/player/presentation/track_change_notice.h"
 
@@ -49,6 +50,7 @@ QCoro::Task<> OrvoApplication::startUp()
     steps.runApp = [this](std::vector<graph::Override> overrides) {
         scope_ = std::make_unique<graph::ProviderScope>(std::move(overrides));
         playQueueRestore_ = scope_->container().listen(queueRestoreProvider, [](const auto &) {});
+        soundSettings_ = applySoundSettings(scope_->container());
         engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
         prepareOrvoUi(engine_);
         QObject::connect(

@@ -63,6 +63,19 @@ const std::array<QString, AppLocalizations::keyCount> &texts()
         QStringLiteral("Library"),
         QStringLiteral("Track change notifications"),
         QStringLiteral("Show the new track on the desktop while Orvo is in the background"),
+        QStringLiteral("Sound"),
+        QStringLiteral("Loudness normalisation"),
+        QStringLiteral("Off"),
+        QStringLiteral("Per track"),
+        QStringLiteral("Per album"),
+        QStringLiteral("Preamp"),
+        QStringLiteral("Equaliser"),
+        QStringLiteral("Flat"),
+        QStringLiteral("Bass boost"),
+        QStringLiteral("Treble boost"),
+        QStringLiteral("Vocal"),
+        QStringLiteral("Loudness"),
+        QStringLiteral("Custom"),
     };
     return table;
 }

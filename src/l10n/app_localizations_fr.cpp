@@ -63,6 +63,19 @@ const std::array<QString, AppLocalizations::keyCount> &texts()
         QStringLiteral("Bibliothèque"),
         QStringLiteral("Notifications de changement de titre"),
         QStringLiteral("Afficher le nouveau titre sur le bureau quand Orvo est en arrière-plan"),
+        QStringLiteral("Son"),
+        QStringLiteral("Normalisation du volume"),
+        QStringLiteral("Désactivée"),
+        QStringLiteral("Par titre"),
+        QStringLiteral("Par album"),
+        QStringLiteral("Préampli"),
+        QStringLiteral("Égaliseur"),
+        QStringLiteral("Plat"),
+        QStringLiteral("Basses renforcées"),
+        QStringLiteral("Aigus renforcés"),
+        QStringLiteral("Voix"),
+        QStringLiteral("Loudness"),
+        QStringLiteral("Personnalisé"),
     };
     return table;
 }

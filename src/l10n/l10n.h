@@ -78,6 +78,19 @@ class L10n : public QObject {
     Q_PROPERTY(QString trackChangeNotice READ trackChangeNotice NOTIFY languageChanged)
     Q_PROPERTY(QString trackChangeNoticeDescription READ trackChangeNoticeDescription NOTIFY
                    languageChanged)
+    Q_PROPERTY(QString soundTitle READ soundTitle NOTIFY languageChanged)
+    Q_PROPERTY(QString loudnessNormalisation READ loudnessNormalisation NOTIFY languageChanged)
+    Q_PROPERTY(QString preampLabel READ preampLabel NOTIFY languageChanged)
+    Q_PROPERTY(QString equaliserLabel READ equaliserLabel NOTIFY languageChanged)
+    Q_PROPERTY(QString normalisationOff READ normalisationOff NOTIFY languageChanged)
+    Q_PROPERTY(QString normalisationTrack READ normalisationTrack NOTIFY languageChanged)
+    Q_PROPERTY(QString normalisationAlbum READ normalisationAlbum NOTIFY languageChanged)
+    Q_PROPERTY(QString presetFlat READ presetFlat NOTIFY languageChanged)
+    Q_PROPERTY(QString presetBassBoost READ presetBassBoost NOTIFY languageChanged)
+    Q_PROPERTY(QString presetTrebleBoost READ presetTrebleBoost NOTIFY languageChanged)
+    Q_PROPERTY(QString presetVocal READ presetVocal NOTIFY languageChanged)
+    Q_PROPERTY(QString presetLoudness READ presetLoudness NOTIFY languageChanged)
+    Q_PROPERTY(QString presetCustom READ presetCustom NOTIFY languageChanged)
     Q_PROPERTY(QString localeName READ localeName NOTIFY languageChanged)
     // Functions, held as properties so that a binding calling one depends
     // on the language.

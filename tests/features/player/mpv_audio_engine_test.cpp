@@ -67,7 +67,8 @@ TEST_F(MpvAudioEngineTest, HandlerPlaysAFileThroughLibmpvAndMovesOnWhenItEnds)
         return handler.currentIndex() == 1 && player.processingState() == ProcessingState::ready &&
                player.playing();
     }));
-    EXPECT_TRUE(states.contains(ProcessingState::completed));
+    // Prepared while the first played, the second followed it with no stop.
+    EXPECT_FALSE(states.contains(ProcessingState::completed));
     EXPECT_EQ(handler.mediaItem().value()->id, "second");
 
     // The end of the queue stops playback, and the state says so.

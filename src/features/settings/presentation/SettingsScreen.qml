@@ -4,7 +4,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Orvo
 
-// The settings page: language, streaming quality, information, sign-out.
+// The settings page: language, streaming quality, sound, information, sign-out.
 Rectangle {
     id: screen
 
@@ -150,6 +150,122 @@ Rectangle {
                             Keys.onDownPressed: qualities.move(index, 1)
                             Keys.onLeftPressed: qualities.move(index, -1)
                             Keys.onRightPressed: qualities.move(index, 1)
+                        }
+                    }
+                }
+            }
+
+            AppText {
+                Layout.topMargin: 32
+                Layout.fillWidth: true
+                text: L10n.soundTitle
+                textStyle: AppTypography.titleMedium()
+                color: Theme.lightViolet
+                fontWeight: Font.Bold
+            }
+
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                implicitHeight: sound.implicitHeight + 24
+                radius: 16
+                color: Theme.surface
+                border.width: 1
+                border.color: Theme.outline
+
+                ColumnLayout {
+                    id: sound
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.margins: 12
+                    anchors.leftMargin: 16
+                    spacing: 8
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 16
+                        AppText {
+                            Layout.fillWidth: true
+                            text: L10n.loudnessNormalisation
+                            textStyle: AppTypography.bodyLarge()
+                        }
+                        AppDropdown {
+                            objectName: "normalisationDropdown"
+                            Accessible.name: L10n.loudnessNormalisation + ": " + displayText
+                            textRole: "title"
+                            valueRole: "value"
+                            model: viewModel.normalisationChoices
+                            currentIndex: viewModel.normalisationChoices.selectedIndex
+                            displayText: viewModel.normalisationChoices.selectedTitle
+                            onActivated: index => viewModel.setNormalisation(viewModel.normalisationChoices.valueAt(index))
+                        }
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        visible: viewModel.normalised
+                        spacing: 16
+                        AppText {
+                            text: L10n.preampLabel
+                            textStyle: AppTypography.bodyLarge()
+                        }
+                        AppSlider {
+                            id: preampSlider
+                            objectName: "preampSlider"
+                            Layout.fillWidth: true
+                            Accessible.name: L10n.preampLabel
+                            from: -12
+                            to: 12
+                            stepSize: 1
+                            snapMode: Slider.SnapAlways
+                            value: viewModel.preamp
+                            onMoved: viewModel.setPreamp(value)
+                        }
+                        AppText {
+                            text: (viewModel.preamp > 0 ? "+" : "") + viewModel.preamp + " dB"
+                            textStyle: AppTypography.bodyMedium(Theme.textSecondary)
+                        }
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 16
+                        AppText {
+                            Layout.fillWidth: true
+                            text: L10n.equaliserLabel
+                            textStyle: AppTypography.bodyLarge()
+                        }
+                        AppDropdown {
+                            objectName: "equaliserPresetDropdown"
+                            Accessible.name: L10n.equaliserLabel + ": " + displayText
+                            textRole: "title"
+                            valueRole: "value"
+                            model: viewModel.equaliserPresetChoices
+                            currentIndex: viewModel.equaliserPresetChoices.selectedIndex
+                            displayText: viewModel.equaliserPresetChoices.selectedTitle
+                            onActivated: index => viewModel.setEqualiserPreset(viewModel.equaliserPresetChoices.valueAt(index))
+                        }
+                    }
+
+                    // Moving a band makes the curve the listener's own.
+                    Row {
+                        Layout.alignment: Qt.AlignHCenter
+                        spacing: 4
+
+                        Repeater {
+                            model: viewModel.equaliserBands
+
+                            EqualiserSlider {
+                                required property string modelData
+                                required property int index
+
+                                objectName: "equaliserBand_" + index
+                                band: modelData
+                                Accessible.name: L10n.equaliserLabel + " " + modelData
+                                value: viewModel.equaliserGains[index]
+                                onMoved: viewModel.setEqualiserBand(index, value)
+                            }
                         }
                     }
                 }
