@@ -22,7 +22,7 @@ T.AbstractButton {
     implicitWidth: size + 16
     implicitHeight: column.implicitHeight
     hoverEnabled: true
-    Accessible.name: albumTitle
+    Accessible.name: artistName !== "" ? albumTitle + ", " + artistName : albumTitle
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Keys.onMenuPressed: card.openOptions()

@@ -27,7 +27,7 @@ T.ItemDelegate {
     bottomPadding: 8
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
-    Accessible.name: title
+    Accessible.name: subtitle !== "" ? title + ", " + subtitle : title
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Keys.onMenuPressed: optionsRequested()

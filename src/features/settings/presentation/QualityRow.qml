@@ -21,6 +21,7 @@ T.AbstractButton {
     Accessible.role: Accessible.RadioButton
     Accessible.name: text
     Accessible.checked: checked
+    Accessible.description: description
     // Enter chooses, as Space does.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

@@ -17,6 +17,7 @@ T.AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.PageTab
     Accessible.name: label
+    Accessible.selected: selected
     // Enter activates, as Space does.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
