@@ -195,6 +195,8 @@ Rectangle {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: viewModel.title
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     textStyle: AppTypography.headlineSmall()
                     fontWeight: Font.Bold
                     elide: Text.ElideRight
@@ -206,6 +208,8 @@ Rectangle {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: viewModel.artistName
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     textStyle: AppTypography.bodyLarge()
                     color: Theme.textSecondary
                     elide: Text.ElideRight
