@@ -40,6 +40,7 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
 
 ALBUM = "qobuz_30201"  # "Night Transit" by Lumen Drift in the demo catalogue
 FIRST_TRACK = "Platform Nine"
+SECOND_TRACK = "Sodium Skyline"
 ARTIST = "Lumen Drift"
 
 
@@ -236,6 +237,14 @@ class Client:
         wait_for("focus on %s %r" % (role, name), lambda: self.has_state(node, "focused"), timeout=5)
         return node
 
+    def press(self, role, name):
+        """Presses through the press action, as a screen reader's activation does."""
+        action = self.find(role, name).queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if "Press" not in names:
+            raise JourneyFailed("%s %r offers no press action (%s)" % (role, name, names))
+        action.doAction(names.index("Press"))
+
     def keys(self, *keys):
         subprocess.run(["xdotool", "key", "--delay", "30"] + list(keys), env=self.session.env,
                        check=True)
@@ -277,10 +286,11 @@ def journey_play_an_album(session):
     if tracks.description != "6 tracks":
         raise JourneyFailed("the track list reads %r" % tracks.description)
     client.find("list item", "%s, %s, 0:20" % (FIRST_TRACK, ARTIST))
-    client.focus("push button", "Play")
-    client.keys("Return")
+    client.press("push button", "Play")
     client.find("push button", "Now playing: %s, %s" % (FIRST_TRACK, ARTIST))
     client.find("push button", "Pause")
+    client.press("push button", "Next track")
+    client.find("push button", "Now playing: %s, %s" % (SECOND_TRACK, ARTIST))
     client.focus("push button", "Now playing: *")
     client.keys("Return")
     seek = client.find("slider", "Position in track")
@@ -289,7 +299,8 @@ def journey_play_an_album(session):
     wait_for("the position to move", lambda: seek.queryValue().currentValue >= start + 1500,
              timeout=10)
     # The stand-in heard the listen.
-    wait_for("the listen in the history", lambda: FIRST_TRACK in session.listens()[:1])
+    wait_for("the listens in the history",
+             lambda: session.listens()[:2] == [SECOND_TRACK, FIRST_TRACK])
 
 
 JOURNEYS = {

@@ -326,6 +326,29 @@ TEST(Accessibility, NamesFollowTheLanguage)
     EXPECT_NE(findNode(ui.window, QAccessible::Button, "Plus d'options pour First Light"), nullptr);
 }
 
+// Assistive technologies press controls through their press action, with
+// no pointer or key involved.
+TEST(Accessibility, PressActionsActivateControls)
+{
+    A11yRig rig;
+    UiHarness ui(rig.options("/album/al1"));
+    ASSERT_NE(ui.waitFor("albumTrack_3"), nullptr);
+    ui.settle();
+    const auto press = [&](QAccessibleInterface *node) {
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(node->actionInterface(), nullptr);
+        node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    press(findNode(ui.window, QAccessible::Button, "Play"));
+    ASSERT_NE(ui.waitFor("miniPlayerTitle"), nullptr);
+    press(findNode(ui.window, "miniNextButton"));
+    EXPECT_TRUE(waitUntil(
+        [&] { return ui.find("miniPlayerTitle")->property("text").toString() == "Second Wind"; }));
+    press(findNode(ui.window, "albumTrack_3"));
+    EXPECT_TRUE(waitUntil(
+        [&] { return ui.find("miniPlayerTitle")->property("text").toString() == "Fourth Wall"; }));
+}
+
 // Dialogs are dialogs with their title; a switch says whether it is on.
 TEST(Accessibility, DialogsAndSwitches)
 {

@@ -18,6 +18,7 @@ T.AbstractButton {
     implicitHeight: 48
     hoverEnabled: true
     Accessible.name: text
+    Accessible.onPressAction: clicked()
     // Enter activates, as Space does.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

@@ -23,6 +23,7 @@ T.AbstractButton {
     implicitHeight: column.implicitHeight
     hoverEnabled: true
     Accessible.name: artistName !== "" ? albumTitle + ", " + artistName : albumTitle
+    Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Keys.onMenuPressed: card.openOptions()

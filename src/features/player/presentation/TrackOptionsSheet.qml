@@ -45,6 +45,7 @@ AppBottomSheet {
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.MenuItem
         Accessible.name: text
+        Accessible.onPressAction: clicked()
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
 

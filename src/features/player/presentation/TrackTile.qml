@@ -25,6 +25,7 @@ T.ItemDelegate {
     leftPadding: 16
     rightPadding: 8
     hoverEnabled: true
+    Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Keys.onMenuPressed: if (!tile.trailing) tile.showTrackOptions()

@@ -69,6 +69,7 @@ AppBottomSheet {
             focusPolicy: Qt.StrongFocus
             focus: true
             Accessible.name: "Create New Playlist"
+            Accessible.onPressAction: clicked()
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             onClicked: {
@@ -155,6 +156,7 @@ AppBottomSheet {
                     hoverEnabled: true
                     focusPolicy: Qt.StrongFocus
                     Accessible.name: row.modelData.name + ", " + row.modelData.subtitle
+                    Accessible.onPressAction: clicked()
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
                     onClicked: viewModel.addTo(modelData.id, modelData.name)

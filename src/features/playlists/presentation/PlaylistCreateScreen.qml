@@ -135,6 +135,7 @@ Rectangle {
                 implicitHeight: 64
                 hoverEnabled: true
                 Accessible.name: "Public Playlist"
+                Accessible.onPressAction: toggle()
                 Keys.onReturnPressed: toggle()
                 Keys.onEnterPressed: toggle()
 

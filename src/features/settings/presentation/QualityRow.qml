@@ -22,6 +22,7 @@ T.AbstractButton {
     Accessible.name: text
     Accessible.checked: checked
     Accessible.description: description
+    Accessible.onPressAction: clicked()
     // Enter chooses, as Space does.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

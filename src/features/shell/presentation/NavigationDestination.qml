@@ -18,6 +18,7 @@ T.AbstractButton {
     Accessible.role: Accessible.PageTab
     Accessible.name: label
     Accessible.selected: selected
+    Accessible.onPressAction: clicked()
     // Enter activates, as Space does.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
