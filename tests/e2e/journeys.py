@@ -191,15 +191,17 @@ class Client:
             self.process.terminate()
             self.process.wait(timeout=10)
 
-    def nodes(self):
-        """Every shown node, in tree order."""
+    def nodes(self, showing_only=True):
+        """Every node shown on the screen, in tree order; with showing_only
+        False, also those scrolled out of view or on pages underneath."""
         found = []
 
         def walk(node, depth):
             try:
                 if node is None:
                     return
-                if depth > 1 and not node.getState().contains(self.atspi.STATE_SHOWING):
+                if (showing_only and depth > 1 and
+                        not node.getState().contains(self.atspi.STATE_SHOWING)):
                     return
                 found.append(node)
                 for i in range(node.childCount):
@@ -224,9 +226,13 @@ class Client:
             except Exception:
                 return False
 
-        return wait_for("%s %r" % (role, name),
-                        lambda: next((n for n in reversed(self.nodes()) if matches(n)), None),
-                        timeout=timeout)
+        # What is on the screen first; else what a screen reader reaches by
+        # moving through the page (a button scrolled out of view).
+        def probe():
+            return (next((n for n in reversed(self.nodes()) if matches(n)), None) or
+                    next((n for n in reversed(self.nodes(False)) if matches(n)), None))
+
+        return wait_for("%s %r" % (role, name), probe, timeout=timeout)
 
     def has_state(self, node, state):
         return node.getState().contains(getattr(self.atspi, "STATE_" + state.upper()))
@@ -253,18 +259,19 @@ class Client:
         subprocess.run(["xdotool", "type", "--delay", "30", text], env=self.session.env, check=True)
 
 
-def sign_in_with_the_keyboard(client, session):
+def sign_in_with_the_keyboard(client, session, account=None):
+    name, secret = account or (session.username, session.password)
     # The first field has the focus when the page opens.
     username = client.find("text", "Username")
     wait_for("the focus in Username", lambda: client.has_state(username, "focused"), timeout=5)
-    client.type(session.username)
+    client.type(name)
     client.keys("Tab")
     password = client.find("password text", "")
     wait_for("the focus in the password field", lambda: client.has_state(password, "focused"),
              timeout=5)
     if password.description != "Password":
         raise JourneyFailed("the password field reads %r" % password.description)
-    client.type(session.password)
+    client.type(secret)
     client.keys("Return")
 
 
@@ -303,9 +310,33 @@ def journey_play_an_album(session):
              lambda: session.listens()[:2] == [SECOND_TRACK, FIRST_TRACK])
 
 
+def journey_switch_account(session):
+    client = Client(session, "/album/" + ALBUM)
+    sign_in_with_the_keyboard(client, session)
+    client.press("push button", "Play")
+    client.find("push button", "Now playing: *")
+    client.press("push button", "Home")
+    client.press("push button", "Settings")
+    client.press("push button", "Sign Out")
+    client.find("heading", "Welcome Back")
+    if any(n.name.startswith("Now playing: ") for n in client.nodes()):
+        raise JourneyFailed("the mini player outlived the account")
+
+    other = ("second-listener", "another-secret")
+    session.api("POST", "/api/auth/register", {"username": other[0], "password": other[1]})
+    sign_in_with_the_keyboard(client, session, other)
+    # Signed in: the shell with its navigation.
+    client.find("push button", "Library")
+    # Nothing of the first account: no current track, so no mini player.
+    time.sleep(1)
+    if any(n.name.startswith("Now playing: ") for n in client.nodes()):
+        raise JourneyFailed("the first account's track is still current")
+
+
 JOURNEYS = {
     "sign-in": journey_sign_in,
     "play-an-album": journey_play_an_album,
+    "switch-account": journey_switch_account,
 }
 
 
