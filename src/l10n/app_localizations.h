@@ -62,6 +62,37 @@ namespace orvo {
     X(albumsLabel) \
     X(playlistsLabel) \
     X(unknownArtist) \
+    X(backLabel) \
+    X(moreOptions) \
+    X(moreOptionsFor) \
+    X(playLabel) \
+    X(pauseLabel) \
+    X(nextTrack) \
+    X(previousTrack) \
+    X(shuffleLabel) \
+    X(repeatLabel) \
+    X(repeatOneLabel) \
+    X(likeLabel) \
+    X(lyricsLabel) \
+    X(queueLabel) \
+    X(shareLabel) \
+    X(removeFromQueue) \
+    X(addToQueue) \
+    X(muteLabel) \
+    X(volumeLabel) \
+    X(seekLabel) \
+    X(positionOf) \
+    X(closeNowPlaying) \
+    X(openNowPlaying) \
+    X(playingState) \
+    X(downloadedState) \
+    X(clearSearch) \
+    X(refreshLabel) \
+    X(searchFilter) \
+    X(searchResults) \
+    X(reorderHint) \
+    X(downloadingProgress) \
+    X(scrollBar) \
     X(homeTab) \
     X(searchTab) \
     X(libraryTab) \

@@ -41,7 +41,7 @@ Rectangle {
         contentHeight: column.implicitHeight + 48
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: AppScrollBar {}
 
         ColumnLayout {
             id: column
@@ -52,6 +52,8 @@ Rectangle {
 
             AppText {
                 text: L10n.languageLabel
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 textStyle: AppTypography.titleMedium()
                 color: Theme.lightViolet
                 fontWeight: Font.Bold
@@ -85,6 +87,7 @@ Rectangle {
                     AppDropdown {
                         id: languageChoice
                         objectName: "languageDropdown"
+                        Accessible.name: L10n.languageLabel
                         textRole: "title"
                         valueRole: "value"
                         model: viewModel.languageChoices
@@ -99,6 +102,8 @@ Rectangle {
                 Layout.topMargin: 32
                 Layout.fillWidth: true
                 text: L10n.streamingQuality
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 textStyle: AppTypography.titleMedium()
                 color: Theme.lightViolet
                 fontWeight: Font.Bold
@@ -322,6 +327,8 @@ Rectangle {
                 Layout.topMargin: 48
                 Layout.fillWidth: true
                 text: L10n.infoTroubleshooting
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 textStyle: AppTypography.titleMedium()
                 color: Theme.textSecondary
                 fontWeight: Font.Bold
@@ -356,6 +363,8 @@ Rectangle {
                         width: parent.width
                         topPadding: 8 + halfLeading
                         text: "Keyboard shortcuts"
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         textStyle: AppTypography.bodySmall()
                         fontWeight: Font.Bold
                     }
