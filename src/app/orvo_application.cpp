@@ -12,6 +12,7 @@
 #include "features/auth/domain/auth_state_provider.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/presentation/play_queue_providers.h"
+#include "features/player/presentation/player_providers.h"
 #include "features/player/presentation/system_media_session.h"
 #include "features/player/presentation/track_change_notice.h"
 
@@ -54,6 +55,7 @@ QCoro::Task<> OrvoApplication::startUp()
         // Pages wait for the sign-in state, a round trip to the keychain:
         // started now, it overlaps with loading the interface.
         scope_->container().read(authStateProvider);
+        soundSettings_ = applySoundSettings(scope_->container());
         engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
         prepareOrvoUi(engine_);
         QObject::connect(

@@ -40,6 +40,8 @@ private:
     std::unique_ptr<TrackChangeNotice> trackChangeNotice_;
     // Brings back the previous run's play queue after sign-in, then keeps it.
     Subscription playQueueRestore_;
+    // Keeps the audio engine's sound in step with the settings.
+    Subscription soundSettings_;
     QQmlApplicationEngine engine_;
 };
 

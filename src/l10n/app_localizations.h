@@ -62,11 +62,55 @@ namespace orvo {
     X(albumsLabel) \
     X(playlistsLabel) \
     X(unknownArtist) \
+    X(backLabel) \
+    X(moreOptions) \
+    X(moreOptionsFor) \
+    X(playLabel) \
+    X(pauseLabel) \
+    X(nextTrack) \
+    X(previousTrack) \
+    X(shuffleLabel) \
+    X(repeatLabel) \
+    X(repeatOneLabel) \
+    X(likeLabel) \
+    X(lyricsLabel) \
+    X(queueLabel) \
+    X(shareLabel) \
+    X(removeFromQueue) \
+    X(addToQueue) \
+    X(muteLabel) \
+    X(volumeLabel) \
+    X(seekLabel) \
+    X(positionOf) \
+    X(closeNowPlaying) \
+    X(openNowPlaying) \
+    X(playingState) \
+    X(downloadedState) \
+    X(clearSearch) \
+    X(refreshLabel) \
+    X(searchFilter) \
+    X(searchResults) \
+    X(reorderHint) \
+    X(downloadingProgress) \
+    X(scrollBar) \
     X(homeTab) \
     X(searchTab) \
     X(libraryTab) \
     X(trackChangeNotice) \
-    X(trackChangeNoticeDescription)
+    X(trackChangeNoticeDescription) \
+    X(soundTitle) \
+    X(loudnessNormalisation) \
+    X(normalisationOff) \
+    X(normalisationTrack) \
+    X(normalisationAlbum) \
+    X(preampLabel) \
+    X(equaliserLabel) \
+    X(presetFlat) \
+    X(presetBassBoost) \
+    X(presetTrebleBoost) \
+    X(presetVocal) \
+    X(presetLoudness) \
+    X(presetCustom)
 // clang-format on
 
 // The texts of one language. Obtain a set with lookupAppLocalizations.
@@ -75,7 +119,7 @@ public:
 #define ORVO_L10N_ENUM(key) key,
     enum class Key { ORVO_L10N_KEYS(ORVO_L10N_ENUM) };
 #undef ORVO_L10N_ENUM
-    static constexpr int keyCount = int(Key::trackChangeNoticeDescription) + 1;
+    static constexpr int keyCount = int(Key::presetCustom) + 1;
 
     // The stored name of the liked-tracks playlist, shown as likedTracks.
     static inline const QString likedTracksPlaylistName = QStringLiteral("Titres likés");

@@ -141,6 +141,7 @@ QCoro::Task<> FakeAudioEngine::stop()
     const auto held = record(QStringLiteral("stop"));
     hold(held);
     phase_ = Phase::idle;
+    storeNextSource(std::nullopt);
     seekWhenOpen_.reset();
     Snapshot stopped = snapshot();
     stopped.processingState = ProcessingState::idle;
@@ -197,6 +198,52 @@ QCoro::Task<> FakeAudioEngine::setLoopMode(LoopMode mode)
     if (!proceed(*held))
         co_return;
     storeLoopMode(mode);
+}
+
+QCoro::Task<> FakeAudioEngine::setNextAudioSource(std::optional<AudioSource> source)
+{
+    const QString failure = failures_.value(QStringLiteral("setNextAudioSource"));
+    if (!failure.isEmpty())
+        throw AudioEngineError(failure.toStdString());
+    // Nothing to follow: the next source would never be reached.
+    if (phase_ == Phase::idle || phase_ == Phase::failed)
+        source.reset();
+    storeNextSource(std::move(source));
+    co_return;
+}
+
+QCoro::Task<> FakeAudioEngine::setSoundSettings(SoundSettings settings)
+{
+    const auto held = record(QStringLiteral("setSoundSettings"));
+    hold(held);
+    Gate gate{held};
+    co_await gate;
+    if (proceed(*held))
+        storeSoundSettings(std::move(settings));
+}
+
+void FakeAudioEngine::finishSource(const QString &failure)
+{
+    if (!nextSource()) {
+        setProcessingState(ProcessingState::completed);
+        return;
+    }
+    Snapshot next = snapshot();
+    next.position = {};
+    if (failure.isEmpty()) {
+        next.processingState = ProcessingState::ready;
+        update(next);
+        reportAdvance();
+        return;
+    }
+    // The move is told first, then that the source moved to did not open.
+    next.processingState = ProcessingState::loading;
+    update(next);
+    reportAdvance();
+    phase_ = Phase::failed;
+    next.processingState = ProcessingState::idle;
+    update(next);
+    reportAdvanceFailure(failure);
 }
 
 void FakeAudioEngine::setPlaying(bool playing)

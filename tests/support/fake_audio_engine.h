@@ -34,6 +34,10 @@ public:
     QCoro::Task<> seek(std::chrono::microseconds position) override;
     QCoro::Task<> setVolume(double volume) override;
     QCoro::Task<> setLoopMode(LoopMode mode) override;
+    // Completes at once and is not among commands(), which stay as they
+    // would be without any next source; nextSource() tells what was given.
+    QCoro::Task<> setNextAudioSource(std::optional<AudioSource> source) override;
+    QCoro::Task<> setSoundSettings(SoundSettings settings) override;
 
     const QStringList &commands() const { return commands_; }
     void clearCommands() { commands_.clear(); }
@@ -60,6 +64,10 @@ public:
     void setProcessingState(ProcessingState state);
     void setPosition(std::chrono::microseconds position);
     void seekDiscontinuity() { report(snapshot(), true); }
+    // The source plays to its end: the engine moves to the next source when
+    // one was given (open at once, unless failure says it could not be
+    // opened), and otherwise reports completed.
+    void finishSource(const QString &failure = {});
     // The output cannot be opened: as libmpv does, the source is closed and
     // the failure reported.
     void failOutput();

@@ -21,6 +21,7 @@
 #include "features/tracks/domain/track.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_secure_store.h"
+#include "support/pending_tasks.h"
 #include "support/recording_taskbar_buttons.h"
 #include "support/scripted_http_server.h"
 
@@ -82,6 +83,8 @@ public:
                                 }),
         });
     }
+
+    ~PlayerViewsRig() { finishPendingTasks(); }
 
     graph::ProviderContainer &container() { return scope->container(); }
 

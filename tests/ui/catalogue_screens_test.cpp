@@ -74,6 +74,13 @@ struct CatalogueScreens {
         };
     }
 
+    // The lookups that never answered end now, with the window gone.
+    ~CatalogueScreens()
+    {
+        never.fire();
+        finishPendingTasks();
+    }
+
     template <typename T>
     QCoro::Task<std::optional<T>> answer(QHash<QString, T> table, QString id)
     {

@@ -5,6 +5,11 @@ using namespace orvo::testing;
 
 namespace {
 
+QStringList tabs(int count)
+{
+    return QStringList(count, QStringLiteral("Tab"));
+}
+
 // Key presses as written in the tables: a key name ("Tab", "Backtab",
 // "Enter", "Space", "Up", "Down") or ":" followed by text to type.
 void press(UiHarness &ui, const QStringList &keys)
@@ -185,23 +190,12 @@ TEST(Keyboard, FormsAndSettingsWithTheKeyboardAlone)
          "/settings",
          "settings_audio_quality=low",
          ""},
-        {"track change notices by Space",
-         startAt("/settings", true),
-         {"Tab", "Tab", "Tab", "Tab", "Space"},
-         0,
-         0,
-         "/settings",
-         "settings_track_change_notice=true",
-         ""},
+        // Past the sound section: two lists and ten equaliser bands.
+        {"track change notices by Space", startAt("/settings", true), tabs(16) << "Space", 0, 0,
+         "/settings", "settings_track_change_notice=true", ""},
         // The new router starts again where the program started.
-        {"sign out",
-         startAt("/settings", true),
-         {"Tab", "Tab", "Tab", "Tab", "Tab", "Enter"},
-         0,
-         0,
-         "/login?from=%2Fsettings",
-         "",
-         "Welcome Back"},
+        {"sign out", startAt("/settings", true), tabs(17) << "Enter", 0, 0,
+         "/login?from=%2Fsettings", "", "Welcome Back"},
         {"back", startAt("/settings", true), {"Tab", "Space"}, 0, 0, "/home", "", ""},
     };
     for (const auto &c : cases) {
@@ -246,9 +240,27 @@ TEST(Keyboard, TabOrderFollowsTheScreenWithAVisibleIndicatorAtEveryStop)
         {"settings in the shell",
          startAt("/settings", true),
          {"Tab"},
-         {"appBarBack", "languageDropdown", "quality_medium", "trackChangeNoticeSwitch",
-          "signOutButton", "navigationDestination0", "navigationDestination1",
-          "navigationDestination2", "appBarBack"}},
+         {"appBarBack",
+          "languageDropdown",
+          "quality_medium",
+          "normalisationDropdown",
+          "equaliserPresetDropdown",
+          "equaliserBand_0",
+          "equaliserBand_1",
+          "equaliserBand_2",
+          "equaliserBand_3",
+          "equaliserBand_4",
+          "equaliserBand_5",
+          "equaliserBand_6",
+          "equaliserBand_7",
+          "equaliserBand_8",
+          "equaliserBand_9",
+          "trackChangeNoticeSwitch",
+          "signOutButton",
+          "navigationDestination0",
+          "navigationDestination1",
+          "navigationDestination2",
+          "appBarBack"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

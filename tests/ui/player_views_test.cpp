@@ -1,6 +1,7 @@
 #include "app/orvo_ui.h"
 #include "support/player_views_rig.h"
 #include "support/snack_bar_recorder.h"
+#include "ui/accessibility_tree.h"
 #include "ui/ui_harness.h"
 
 #include <QQmlApplicationEngine>
@@ -222,6 +223,39 @@ TEST(NowPlayingView, SungLineSitsAtFortyPercentAlsoWhenTheLyricsOpenAgain)
         host.clickAt(host.find("lyricsButton"), 0.5);
         ASSERT_TRUE(waitUntil([&] { return !host.find("lyricLine0"); }));
     }
+}
+
+// A screen reader finds the sung line as the selected item of the lyrics list.
+TEST(NowPlayingView, SungLineIsTheSelectedItemOfTheLyricsList)
+{
+    PlayerViewsRig rig;
+    QList<LyricLine> lines;
+    for (int i = 0; i < 10; ++i)
+        lines.append({std::chrono::milliseconds(i * 1000), QStringLiteral("Line %1").arg(i)});
+    rig.lyrics = LyricsModel::synced(lines);
+    rig.play({"a"});
+    rig.engine->setPosition(3500ms);
+    ViewHost host("NowPlayingScreen { anchors.fill: parent }", 600, 800);
+    ASSERT_TRUE(host.waitFor("lyricsButton"));
+    host.clickAt(host.find("lyricsButton"), 0.5);
+    ASSERT_TRUE(host.waitFor("lyricLine3"));
+
+    const auto selectedLines = [&] {
+        QStringList selected;
+        for (const Node &node : accessibleNodes(host.window))
+            if (node.iface->role() == QAccessible::ListItem && node.iface->state().selected)
+                selected.append(node.iface->text(QAccessible::Name));
+        return selected;
+    };
+    EXPECT_TRUE(waitUntil([&] { return selectedLines() == QStringList{"Line 3"}; }))
+        << selectedLines().join(", ").toStdString();
+    QAccessibleInterface *list = findNode(host.window, QAccessible::List, "Lyrics");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->childCount(), 10);
+
+    rig.engine->setPosition(6200ms);
+    EXPECT_TRUE(waitUntil([&] { return selectedLines() == QStringList{"Line 6"}; }))
+        << selectedLines().join(", ").toStdString();
 }
 
 TEST(QueueSheetView, RowsShowThePlayingOrderAndATapPlaysAndCloses)

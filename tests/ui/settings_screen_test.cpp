@@ -1,4 +1,7 @@
+#include "features/player/presentation/player_providers.h"
 #include "ui/ui_harness.h"
+
+#include <QAccessible>
 
 using namespace orvo;
 using namespace orvo::testing;
@@ -74,6 +77,56 @@ TEST(SettingsScreen, TrackChangeNoticeIsOffUntilSwitchedOnAndIsStored)
 
     chooseLanguage(ui, "fr");
     EXPECT_TRUE(ui.waitForText("Notifications de changement de titre"));
+}
+
+TEST(SettingsScreen, EqualiserBandsMoveByKeyboardAndReachThePlayer)
+{
+    UiHarness ui(onSettings({{"settings_equaliser_preset", "bass_boost"}}));
+    const Subscription applied = applySoundSettings(ui.container());
+    auto &engine =
+        static_cast<FakeAudioEngine &>(ui.container().read(audioHandlerProvider)->player());
+    ASSERT_TRUE(ui.waitForText("Equaliser"));
+    EXPECT_EQ(ui.waitFor("equaliserBand_0")->property("value").toDouble(), 6.0);
+    EXPECT_EQ(engine.soundSettings().equaliserPreset, "bass_boost");
+
+    QQuickItem *band = ui.waitFor("equaliserBand_5");
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(band);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Equaliser 1 kHz");
+    band->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return band->findChild<QQuickItem *>("focusRing")->isVisible(); }));
+    QTest::keyClick(ui.window, Qt::Key_Up);
+    QTest::keyClick(ui.window, Qt::Key_Up);
+    QTest::keyClick(ui.window, Qt::Key_PageUp);
+
+    // The curve becomes the listener's own, from the preset, and plays at once.
+    const EqualiserGains expected{6, 5, 4, 2, 0, 5, 0, 0, 0, 0};
+    ASSERT_TRUE(waitUntil([&] { return engine.soundSettings().equaliserGains() == expected; }));
+    EXPECT_EQ(engine.soundSettings().equaliserPreset, "custom");
+    EXPECT_EQ(ui.storedPreferences().value("settings_equaliser_preset").toString(), "custom");
+    EXPECT_EQ(ui.storedPreferences().value("settings_equaliser_gains").toString(),
+              "6,5,4,2,0,5,0,0,0,0");
+    EXPECT_EQ(band->property("value").toDouble(), 5.0);
+
+    chooseLanguage(ui, "fr");
+    EXPECT_TRUE(ui.waitForText("Égaliseur"));
+    EXPECT_TRUE(ui.waitForText("Personnalisé"));
+}
+
+TEST(SettingsScreen, NormalisationIsOffUntilChosenAndShowsThePreamp)
+{
+    UiHarness ui(onSettings({{"settings_loudness_normalisation", "bogus"}}));
+    ASSERT_TRUE(ui.waitForText("Loudness normalisation"));
+    EXPECT_EQ(ui.find("preampSlider"), nullptr);
+
+    ui.click("normalisationDropdown");
+    ui.click("dropdownEntry_track");
+    EXPECT_TRUE(waitUntil([&] {
+        return ui.storedPreferences().value("settings_loudness_normalisation").toString() ==
+               "track";
+    }));
+    EXPECT_TRUE(waitUntil([&] { return ui.find("preampSlider")->isVisible(); }));
+    EXPECT_TRUE(ui.showsText("Per track"));
 }
 
 TEST(SettingsScreen, SignOutLandsOnLogin)

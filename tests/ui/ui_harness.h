@@ -20,6 +20,7 @@
 #include "features/player/data/orvo_audio_handler.h"
 #include "l10n/app_localizations_provider.h"
 #include "support/fake_audio_engine.h"
+#include "support/pending_tasks.h"
 #include "support/recording_taskbar_buttons.h"
 
 #include <QHash>
@@ -193,6 +194,8 @@ public:
         if (options.signedIn)
             waitUntil([this] { return container().read(authStateProvider); });
     }
+
+    ~UiHarness() { finishPendingTasks(); }
 
     graph::ProviderContainer &container() { return scope->container(); }
     QString location() { return container().read(appRouterProvider)->location(); }

@@ -1,6 +1,7 @@
 #include "core/platform/system_media_controls.h"
 
 #include "core/platform/mpris_media_controls.h"
+#include "core/platform/windows_media_controls.h"
 
 namespace orvo {
 
@@ -16,8 +17,10 @@ public:
 std::unique_ptr<SystemMediaControls>
 SystemMediaControls::createForPlatform(MediaControlsActions actions)
 {
-#ifdef QT_DBUS_LIB
+#if defined(QT_DBUS_LIB)
     return std::make_unique<MprisMediaControls>(std::move(actions));
+#elif defined(Q_OS_WIN)
+    return std::make_unique<WindowsMediaControls>(std::move(actions));
 #else
     Q_UNUSED(actions);
     return std::make_unique<NoSystemMediaControls>();

@@ -59,7 +59,8 @@ struct MediaControlsActions {
 };
 
 // The desktop's own playback controls: media keys and the system's
-// now-playing panel (MPRIS on Linux). Elsewhere nothing is published.
+// now-playing panel (MPRIS on Linux; the media keys alone on Windows).
+// Elsewhere nothing is published.
 class SystemMediaControls {
 public:
     virtual ~SystemMediaControls() = default;

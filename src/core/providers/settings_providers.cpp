@@ -10,6 +10,10 @@ const graph::StateNotifierProvider<AudioQualityNotifier> audioQualityProvider(
     [](graph::Ref &ref) { return std::make_shared<AudioQualityNotifier>(ref); },
     {.name = "audioQualityProvider"});
 
+const graph::StateNotifierProvider<SoundSettingsNotifier> soundSettingsProvider(
+    [](graph::Ref &ref) { return std::make_shared<SoundSettingsNotifier>(ref); },
+    {.name = "soundSettingsProvider"});
+
 const graph::StateNotifierProvider<TrackChangeNoticeNotifier> trackChangeNoticeProvider(
     [](graph::Ref &ref) { return std::make_shared<TrackChangeNoticeNotifier>(ref); },
     {.name = "trackChangeNoticeProvider"});

@@ -22,7 +22,7 @@ Item {
         visible: bar.showBack
         iconName: "arrow_back"
         iconColor: Theme.textPrimary
-        Accessible.name: "Back"
+        text: L10n.backLabel
         onClicked: bar.backClicked()
     }
 
@@ -35,5 +35,6 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         textStyle: AppTypography.titleLarge()
         Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 }

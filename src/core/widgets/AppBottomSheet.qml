@@ -5,8 +5,11 @@ import Orvo
 
 // A modal sheet that rises from the bottom: 0xFF1A1A24, top corners of
 // radius 20, barrier 0x80000000. Put the content in it as children.
+// Screen readers meet it as a dialog named by `title`.
 T.Drawer {
     id: sheet
+
+    property string title
 
     edge: Qt.BottomEdge
     width: parent ? parent.width : 0
@@ -18,6 +21,13 @@ T.Drawer {
     dim: true
     // Takes keyboard focus when opened, so Escape closes it and Tab stays inside.
     focus: true
+    // The popup's own item is what screen readers meet (a dialog); it takes
+    // no attached properties from here, so the name is bound onto it.
+    Binding {
+        target: sheet.contentItem ? sheet.contentItem.parent : null
+        property: "Accessible.name"
+        value: sheet.title
+    }
 
     // Focus goes back to what held it when the popup opened (the control that
     // opened it, for a keyboard user), not to the window.

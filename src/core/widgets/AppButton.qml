@@ -30,6 +30,7 @@ T.Button {
     bottomPadding: 14
     hoverEnabled: true
     Accessible.name: text
+    Accessible.onPressAction: clicked()
     // Enter activates, as Space does.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

@@ -17,6 +17,7 @@ T.AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
+    Accessible.onPressAction: activate()
     // Enter toggles, as Space does.
     Keys.onReturnPressed: activate()
     Keys.onEnterPressed: activate()

@@ -29,6 +29,13 @@ T.Dialog {
     }
     dim: true
 
+    // Screen readers meet the popup's own item, a dialog: it is named by the title.
+    Binding {
+        target: dialog.contentItem ? dialog.contentItem.parent : null
+        property: "Accessible.name"
+        value: dialog.title
+    }
+
     header: AppText {
         visible: dialog.title !== ""
         text: dialog.title

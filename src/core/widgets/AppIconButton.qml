@@ -3,7 +3,8 @@ import QtQuick
 import QtQuick.Templates as T
 import Orvo
 
-// A round icon button (48 x 48 target) with violet touch feedback.
+// A round icon button (48 x 48 target) with violet touch feedback. It
+// draws no text: `text` says what it does, to screen readers.
 T.AbstractButton {
     id: control
     // Tab gives focus, a click does not: the global keys stay with the window.
@@ -16,6 +17,8 @@ T.AbstractButton {
     implicitWidth: 48
     implicitHeight: 48
     hoverEnabled: true
+    Accessible.name: text
+    Accessible.onPressAction: clicked()
     // Enter activates, as Space does.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

@@ -11,6 +11,8 @@ T.RadioButton {
 
     focusPolicy: Qt.NoFocus
     checkable: false
+    // The row is the radio button screen readers meet.
+    Accessible.ignored: true
 
     implicitWidth: 40
     implicitHeight: 40

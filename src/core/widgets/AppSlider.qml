@@ -15,6 +15,9 @@ T.Slider {
     leftPadding: 16
     rightPadding: 16
     hoverEnabled: true
+    // Screen readers take the range from these names.
+    readonly property real minimumValue: from
+    readonly property real maximumValue: to
 
     FocusRing {
         control: control

@@ -9,6 +9,7 @@ Switch {
     id: control
 
     focusPolicy: Qt.TabFocus
+    Accessible.onPressAction: toggle()
     Keys.onReturnPressed: toggle()
     Keys.onEnterPressed: toggle()
     indicator: Rectangle {

@@ -27,6 +27,7 @@ T.Button {
     bottomPadding: 10
     hoverEnabled: true
     Accessible.name: text
+    Accessible.onPressAction: clicked()
     // Enter activates, as Space does.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

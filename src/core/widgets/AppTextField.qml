@@ -31,7 +31,11 @@ T.TextField {
     color: Theme.textPrimary
     selectionColor: Theme.withAlpha(Theme.primary, 0.4)
     selectedTextColor: Theme.textPrimary
-    Accessible.name: label
+    Accessible.name: label !== "" ? label : hint
+    // Drawn by the background below; for screen readers it is the field's
+    // description. Qt reports no name for a password field, whatever is
+    // set, so there the description carries the label.
+    placeholderText: obscured ? label : hint
 
     cursorDelegate: Rectangle {
         width: 2

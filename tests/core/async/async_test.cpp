@@ -63,8 +63,16 @@ TEST(Async, SerialWorkerRunsInOrderOnOneThread)
 
 TEST(Async, RunTaskFailsAHungTaskInsteadOfHanging)
 {
-    auto hung = []() -> QCoro::Task<> { co_await delay(std::chrono::hours(1)); };
+    AsyncEvent release;
+    bool ended = false;
+    auto hung = [&]() -> QCoro::Task<> {
+        co_await release;
+        ended = true;
+    };
     EXPECT_THROW(runTask(hung(), std::chrono::milliseconds(20)), TaskTimeout);
+    // The abandoned task still ends once what it waits for comes.
+    release.fire();
+    EXPECT_TRUE(waitUntil([&] { return ended; }));
 }
 
 TEST(Async, AsyncEventWakesEveryWaiter)

@@ -325,6 +325,7 @@ TEST(FutureProvider, ReloadKeepsPreviousData)
     const auto reloading = container.read(value);
     EXPECT_TRUE(reloading.isLoading());
     EXPECT_EQ(reloading.value(), 1);
+    EXPECT_EQ(runTask(container.readFuture(value)), 2);
 }
 
 // ---- notifiers ----

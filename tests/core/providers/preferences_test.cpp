@@ -103,3 +103,39 @@ TEST_F(PreferencesTest, LanguageCodeIsCanonical)
         EXPECT_EQ(openStore()->value("app_locale").toString(), c.stored);
     }
 }
+
+TEST_F(PreferencesTest, SoundSettingsAreStoredAndComeBack)
+{
+    {
+        auto graph = makeGraph();
+        EXPECT_EQ(graph->read(soundSettingsProvider), SoundSettings{});
+        const auto notifier = graph->readNotifier(soundSettingsProvider);
+        runTask(notifier->setNormalisation(LoudnessNormalisation::album));
+        runTask(notifier->setPreamp(30)); // beyond the range: kept at its end
+        runTask(notifier->setEqualiserPreset("bass_boost"));
+        // Moving a band starts the listener's own curve from the preset.
+        runTask(notifier->setEqualiserBand(9, -4.5));
+        runTask(notifier->setEqualiserPreset("vocal"));
+    }
+    auto graph = makeGraph();
+    const SoundSettings restored = graph->read(soundSettingsProvider);
+    EXPECT_EQ(restored.normalisation, LoudnessNormalisation::album);
+    EXPECT_EQ(restored.preampDb, 12.0);
+    EXPECT_EQ(restored.equaliserPreset, "vocal");
+    EXPECT_EQ(restored.customGains, (EqualiserGains{6, 5, 4, 2, 0, 0, 0, 0, 0, -4.5}));
+    runTask(graph->readNotifier(soundSettingsProvider)->setEqualiserPreset("custom"));
+    EXPECT_EQ(graph->read(soundSettingsProvider).equaliserGains(), restored.customGains);
+}
+
+TEST_F(PreferencesTest, UnreadableSoundSettingsFallBackToOffAndFlat)
+{
+    store_->setValue("settings_loudness_normalisation", "loud");
+    store_->setValue("settings_sound_preamp", "lots");
+    store_->setValue("settings_equaliser_preset", "disco");
+    store_->setValue("settings_equaliser_gains", "1,2,3");
+    auto graph = makeGraph();
+    EXPECT_EQ(graph->read(soundSettingsProvider), SoundSettings{});
+    // An unknown preset asked for changes nothing.
+    runTask(graph->readNotifier(soundSettingsProvider)->setEqualiserPreset("disco"));
+    EXPECT_EQ(graph->read(soundSettingsProvider).equaliserPreset, "flat");
+}

@@ -27,6 +27,8 @@ struct EngineKind {
     std::function<std::unique_ptr<AudioEngine>()> create;
     // Lets the engine's commands complete.
     std::function<void(AudioEngine &)> settle;
+    // Lets the source play to its end.
+    std::function<void(AudioEngine &)> playToEnd;
 };
 
 const EngineKind engineKinds[] = {
@@ -36,9 +38,10 @@ const EngineKind engineKinds[] = {
          engine->holdCommands(true);
          return engine;
      },
-     [](AudioEngine &engine) { static_cast<orvo::FakeAudioEngine &>(engine).releaseAll(); }},
+     [](AudioEngine &engine) { static_cast<orvo::FakeAudioEngine &>(engine).releaseAll(); },
+     [](AudioEngine &engine) { static_cast<orvo::FakeAudioEngine &>(engine).finishSource(); }},
     {"libmpv", [] { return std::make_unique<orvo::MpvAudioEngine>(QStringLiteral("null")); },
-     [](AudioEngine &) {}},
+     [](AudioEngine &) {}, [](AudioEngine &) {}},
 };
 
 void PrintTo(const EngineKind &kind, std::ostream *out)
@@ -51,11 +54,9 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<AudioEngine> engine = GetParam().create();
 
-    AudioSource tone(double seconds)
+    AudioSource tone(double seconds, const QString &name = QStringLiteral("tone.wav"))
     {
-        return {QUrl::fromLocalFile(
-                    orvo::testing::writeTone(dir.filePath(QStringLiteral("tone.wav")), seconds)),
-                {}};
+        return {QUrl::fromLocalFile(orvo::testing::writeTone(dir.filePath(name), seconds)), {}};
     }
     void finish(QCoro::Task<> task)
     {
@@ -117,6 +118,42 @@ TEST_P(AudioEngineContract, PlayWhileOpeningStartsOnceOpen)
     finish(std::move(playing));
     ASSERT_TRUE(waitUntil([&] { return engine->playing(); }));
     EXPECT_EQ(engine->processingState(), ProcessingState::ready);
+}
+
+TEST_P(AudioEngineContract, TheNextSourceFollowsWithoutCompleting)
+{
+    QList<ProcessingState> states;
+    auto watch = engine->processingStateStream().subscribe(
+        [&](ProcessingState state) { states.append(state); });
+    finish(engine->setAudioSource(tone(0.3), 0us));
+    const AudioSource next = tone(2.0, QStringLiteral("next.wav"));
+    finish(engine->setNextAudioSource(next));
+    EXPECT_EQ(engine->nextSource(), next);
+    finish(engine->play());
+    GetParam().playToEnd(*engine);
+
+    ASSERT_TRUE(waitUntil([&] { return engine->advanceStream().value().count == 1; }));
+    EXPECT_EQ(engine->source(), next);
+    EXPECT_EQ(engine->nextSource(), std::nullopt);
+    EXPECT_EQ(engine->advanceStream().value().failure, QString());
+    ASSERT_TRUE(waitUntil(
+        [&] { return engine->processingState() == ProcessingState::ready && engine->playing(); }));
+    EXPECT_FALSE(states.contains(ProcessingState::completed));
+}
+
+TEST_P(AudioEngineContract, ANewSourceOrAStopForgetsTheNextOne)
+{
+    finish(engine->setNextAudioSource(tone(1.0)));
+    EXPECT_EQ(engine->nextSource(), std::nullopt); // nothing for it to follow
+
+    finish(engine->setAudioSource(tone(1.0), 0us));
+    finish(engine->setNextAudioSource(tone(1.0, QStringLiteral("next.wav"))));
+    finish(engine->setAudioSource(tone(1.0, QStringLiteral("other.wav")), 0us));
+    EXPECT_EQ(engine->nextSource(), std::nullopt);
+
+    finish(engine->setNextAudioSource(tone(1.0, QStringLiteral("next.wav"))));
+    finish(engine->stop());
+    EXPECT_EQ(engine->nextSource(), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AudioEngineContract, ::testing::ValuesIn(engineKinds),

@@ -1,6 +1,7 @@
 #include "core/async/run_task.h"
 #include "features/player/data/mpv_audio_engine.h"
 #include "features/player/data/orvo_audio_handler.h"
+#include "support/pending_tasks.h"
 #include "support/recording_taskbar_buttons.h"
 #include "support/snack_bar_recorder.h"
 #include "tone_file.h"
@@ -66,7 +67,8 @@ TEST_F(MpvAudioEngineTest, HandlerPlaysAFileThroughLibmpvAndMovesOnWhenItEnds)
         return handler.currentIndex() == 1 && player.processingState() == ProcessingState::ready &&
                player.playing();
     }));
-    EXPECT_TRUE(states.contains(ProcessingState::completed));
+    // Prepared while the first played, the second followed it with no stop.
+    EXPECT_FALSE(states.contains(ProcessingState::completed));
     EXPECT_EQ(handler.mediaItem().value()->id, "second");
 
     // The end of the queue stops playback, and the state says so.
@@ -74,6 +76,8 @@ TEST_F(MpvAudioEngineTest, HandlerPlaysAFileThroughLibmpvAndMovesOnWhenItEnds)
     EXPECT_FALSE(player.playing());
     EXPECT_FALSE(handler.playbackState().value().playing);
     EXPECT_EQ(handler.currentIndex(), 1);
+    // The engine's answer to that stop may still be on its way.
+    orvo::testing::finishPendingTasks();
 }
 
 TEST_F(MpvAudioEngineTest, OpeningAMissingFileFailsForTheCaller)

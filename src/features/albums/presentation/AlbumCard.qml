@@ -22,7 +22,8 @@ T.AbstractButton {
     implicitWidth: size + 16
     implicitHeight: column.implicitHeight
     hoverEnabled: true
-    Accessible.name: albumTitle
+    Accessible.name: artistName !== "" ? albumTitle + ", " + artistName : albumTitle
+    Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Keys.onMenuPressed: card.openOptions()

@@ -59,7 +59,10 @@ Rectangle {
         boundsBehavior: Flickable.DragOverBounds
         keyNavigationEnabled: true
         activeFocusOnTab: true
-        ScrollBar.vertical: ScrollBar {}
+        Accessible.role: Accessible.List
+        Accessible.name: viewModel.title
+        Accessible.description: L10n.trackCountLabel(count)
+        ScrollBar.vertical: AppScrollBar {}
         Keys.onPressed: event => {
             if (event.key === Qt.Key_F5) {
                 viewModel.refresh();
@@ -128,6 +131,8 @@ Rectangle {
                     objectName: "albumYearLine"
                     Layout.topMargin: 8
                     text: viewModel.yearLine
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     textStyle: AppTypography.bodyMedium(Theme.textSecondary)
                 }
                 RowLayout {

@@ -16,6 +16,8 @@ AppBottomSheet {
     // The catalogue pages are in English; the search page follows the language.
     property string viewArtistText: "View Artist"
 
+    title: L10n.moreOptionsFor.arg(albumTitle)
+
     function openFor(title: string, artist: string, artistIdentifier: string, cover: string) {
         albumTitle = title;
         artistName = artist;
@@ -72,6 +74,8 @@ AppBottomSheet {
                 AppText {
                     Layout.fillWidth: true
                     text: sheet.albumTitle
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     elide: Text.ElideRight
                     wrapMode: Text.NoWrap
                     textStyle: AppTypography.titleMedium()

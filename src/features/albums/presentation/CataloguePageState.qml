@@ -29,6 +29,8 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         visible: state.status === "error" || state.status === "notFound"
         text: state.status === "error" ? "Error: " + state.errorText : state.notFoundText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         textStyle: AppTypography.bodyLarge()
     }
 }

@@ -37,7 +37,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         iconName: "arrow_back"
         iconColor: Theme.textPrimary
-        Accessible.name: "Back"
+        text: L10n.backLabel
         onClicked: Router.pop("/home")
     }
     AppText {

@@ -42,6 +42,8 @@ Item {
         anchors.bottom: parent.bottom
         anchors.margins: 16
         text: header.title
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
         elide: Text.ElideRight
         wrapMode: Text.NoWrap
         textStyle: AppTypography.titleMedium()

@@ -48,7 +48,7 @@ Rectangle {
         visible: viewModel.status === "ready"
         contentHeight: Math.max(height + 1, content.implicitHeight)
         boundsBehavior: Flickable.DragOverBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: AppScrollBar {}
 
         Column {
             id: content
@@ -109,6 +109,8 @@ Rectangle {
                             height: 28
                             radius: 8
                             color: Theme.surfaceRaised
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: modelData
                             AppText {
                                 id: genre
                                 anchors.centerIn: parent
@@ -123,6 +125,8 @@ Rectangle {
                     Layout.topMargin: viewModel.genres.length > 0 ? 24 : 16
                     text: "Discography"
                     textStyle: AppTypography.headlineSmall()
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 AppText {
                     Layout.topMargin: 16 + 32
@@ -146,6 +150,8 @@ Rectangle {
                     activeFocusOnTab: true
                     focus: page.visible
                     boundsBehavior: Flickable.StopAtBounds
+                    Accessible.role: Accessible.List
+                    Accessible.name: "Discography"
                     model: viewModel.albums
 
                     delegate: AlbumCard {

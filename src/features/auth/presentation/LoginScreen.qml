@@ -40,7 +40,7 @@ Rectangle {
         contentHeight: Math.max(height, form.implicitHeight + 48)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: AppScrollBar {}
 
         ColumnLayout {
             id: form
@@ -53,6 +53,8 @@ Rectangle {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: "Welcome Back"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 textStyle: AppTypography.headlineMedium()
             }
             AppTextField {
@@ -82,6 +84,8 @@ Rectangle {
                 visible: viewModel.errorMessage !== ""
                 horizontalAlignment: Text.AlignHCenter
                 text: viewModel.errorMessage
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
                 color: Theme.error
             }
             AppButton {

@@ -42,7 +42,7 @@ Rectangle {
         contentHeight: Math.max(height, form.implicitHeight + 48)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: AppScrollBar {}
 
         ColumnLayout {
             id: form
@@ -55,6 +55,8 @@ Rectangle {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: "Create an Account"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 textStyle: AppTypography.headlineMedium()
             }
             AppTextField {
@@ -94,6 +96,8 @@ Rectangle {
                 visible: viewModel.errorMessage !== ""
                 horizontalAlignment: Text.AlignHCenter
                 text: viewModel.errorMessage
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
                 color: Theme.error
             }
             AppButton {

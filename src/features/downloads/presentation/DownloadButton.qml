@@ -46,13 +46,15 @@ Item {
         iconSize: root.mode === "progress" ? 16 : 24
         iconColor: root.mode === "progress" ? Theme.primary
                  : root.mode === "done" ? "#22C55E" : Theme.textSecondary
-        Accessible.name: toolTipText
         ToolTip.visible: hovered && toolTipText !== ""
         ToolTip.text: toolTipText
         ToolTip.delay: 500
 
         readonly property string toolTipText: root.mode === "done" ? "Remove from device"
                                             : root.mode === "download" ? "Download for offline listening" : ""
+        text: root.mode === "progress"
+              ? L10n.downloadingProgress.arg(Math.round(100 * Math.max(0, Math.min(1, viewModel.progress))))
+              : toolTipText
 
         onClicked: {
             if (root.mode === "done")
@@ -94,9 +96,9 @@ Item {
         visible: root.partlyDownloaded
         iconName: "delete"
         iconColor: Theme.textSecondary
-        Accessible.name: ToolTip.text
+        text: "Remove from device"
         ToolTip.visible: hovered
-        ToolTip.text: "Remove from device"
+        ToolTip.text: text
         ToolTip.delay: 500
         onClicked: removeDialog.open()
     }

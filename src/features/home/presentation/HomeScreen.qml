@@ -27,6 +27,9 @@ Rectangle {
         if (!viewModel.updateAlreadyOffered())
             updateDialog.showIfNeeded();
         Qt.callLater(() => {
+            // Signed out at once: the screen is gone by now.
+            if (!viewModel)
+                return;
             viewModel.open();
             updateDialog.checkForUpdates();
         });
@@ -70,6 +73,7 @@ Rectangle {
             textStyle: AppTypography.headlineSmall()
             fontWeight: Font.Bold
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         // Placeholders and cards are apart: a card never sees a
         // placeholder's model entry while the row switches.
@@ -93,6 +97,9 @@ Rectangle {
             rightMargin: 16
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            Accessible.role: Accessible.List
+            Accessible.name: section.title
+            Accessible.description: L10n.trackCountLabel(count)
             model: section.status === "data" ? section.items : []
             delegate: section.card
         }
@@ -107,7 +114,7 @@ Rectangle {
         anchors.fill: parent
         contentHeight: column.implicitHeight + 100
         boundsBehavior: Flickable.DragOverBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: AppScrollBar {}
         onDragEnded: if (contentY < -72) viewModel.refresh()
 
         ColumnLayout {
@@ -126,12 +133,14 @@ Rectangle {
                     text: viewModel.greeting
                     textStyle: AppTypography.displaySmall()
                     fontWeight: Font.Bold
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 AppIconButton {
                     objectName: "homeSettingsButton"
                     iconName: "settings"
                     iconColor: Theme.textPrimary
-                    Accessible.name: L10n.settingsTitle
+                    text: L10n.settingsTitle
                     onClicked: Router.push("/settings")
                 }
             }

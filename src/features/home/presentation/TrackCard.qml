@@ -22,6 +22,7 @@ T.AbstractButton {
 
     hoverEnabled: true
     Accessible.name: track.title + ", " + track.artistName
+    Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Keys.onMenuPressed: optionsRequested()

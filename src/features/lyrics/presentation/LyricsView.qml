@@ -49,6 +49,8 @@ Item {
             : ""
         textStyle: AppTypography.bodyLarge()
         color: viewModel.status === "notFound" ? Theme.textSecondary : Theme.error
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     Flickable {
@@ -65,6 +67,8 @@ Item {
             y: 40
             width: parent.width - 48
             text: viewModel.plainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: Theme.textPrimary
@@ -91,11 +95,14 @@ Item {
             easing.type: Easing.OutCubic
         }
 
+        // A list whose selected item is the line being sung.
         Column {
             id: column
             x: 24
             y: 120
             width: parent.width - 48
+            Accessible.role: Accessible.List
+            Accessible.name: L10n.lyricsLabel
 
             // Rows are made anew only when the number of lines changes.
             Repeater {
@@ -111,6 +118,10 @@ Item {
 
                     objectName: "lyricLine" + index
                     width: column.width
+                    Accessible.role: Accessible.ListItem
+                    Accessible.name: lineText.text
+                    Accessible.selectable: true
+                    Accessible.selected: active
                     height: lineText.implicitHeight + 24
 
                     Text {

@@ -5,7 +5,7 @@ namespace orvo {
 AudioEngine::AudioEngine()
     : playbackEvents_(PlaybackEvent{}), playingValues_(false),
       processingStates_(ProcessingState::idle), positions_(std::chrono::microseconds{0}),
-      volumes_(1.0), outputFailures_(0)
+      volumes_(1.0), outputFailures_(0), advances_(SourceAdvance{})
 {
 }
 
@@ -32,6 +32,18 @@ void AudioEngine::report(const Snapshot &next, bool discontinuity)
         positions_.add(state_.position);
     if (state_.volume != volumes_.value())
         volumes_.add(state_.volume);
+}
+
+void AudioEngine::reportAdvance()
+{
+    if (nextSource_)
+        source_ = *std::exchange(nextSource_, std::nullopt);
+    advances_.add(SourceAdvance{advances_.value().count + 1, {}});
+}
+
+void AudioEngine::reportAdvanceFailure(const QString &failure)
+{
+    advances_.add(SourceAdvance{advances_.value().count, failure});
 }
 
 } // namespace orvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/value_stream.h"
+#include "features/player/domain/sound_settings.h"
 
 #include <QCoro/QCoroTask>
 #include <QMap>
@@ -22,8 +23,8 @@ public:
 // What the engine is doing with its source.
 enum class ProcessingState { idle, loading, buffering, ready, completed };
 
-// "one" repeats the source; "all" only tells the queue owner to wrap, since
-// the engine never holds more than one source.
+// "one" repeats the source; "all" only tells the queue owner to wrap: the
+// engine plays one source, and at most knows the one that follows it.
 enum class LoopMode { off, one, all };
 
 // A source given by its URI, with the tags that describe it.
@@ -42,6 +43,16 @@ struct PlaybackEvent {
     std::optional<std::chrono::microseconds> duration;
 
     bool operator==(const PlaybackEvent &) const = default;
+};
+
+// A move from a source that ended to the next source given beforehand.
+// count numbers the moves; failure is empty at the move and, when the next
+// source then cannot be opened, the same move is told again with the reason.
+struct SourceAdvance {
+    quint64 count = 0;
+    QString failure;
+
+    bool operator==(const SourceAdvance &) const = default;
 };
 
 // The platform audio player: one source at a time, transport commands that
@@ -68,10 +79,22 @@ public:
     // 0.0 (silent) to 1.0 (full).
     virtual QCoro::Task<> setVolume(double volume) = 0;
     virtual QCoro::Task<> setLoopMode(LoopMode mode) = 0;
+    // The source that follows the current one: when the current source ends
+    // the engine moves straight on to it, with no gap, and tells it on
+    // advanceStream instead of reporting completed. nullopt: none follows. A
+    // new source or a stop forgets it; without a source there is nothing for
+    // it to follow, and it is forgotten too.
+    virtual QCoro::Task<> setNextAudioSource(std::optional<AudioSource> source) = 0;
+    // Loudness normalisation and equaliser; in force at once, also for the
+    // source playing, and kept for every source after it.
+    virtual QCoro::Task<> setSoundSettings(SoundSettings settings) = 0;
 
     // The source most recently given to setAudioSource.
     const AudioSource &source() const { return source_; }
+    // The source most recently given to setNextAudioSource and not yet moved to.
+    const std::optional<AudioSource> &nextSource() const { return nextSource_; }
     LoopMode loopMode() const { return loopMode_; }
+    const SoundSettings &soundSettings() const { return soundSettings_; }
     bool playing() const { return state_.playing; }
     ProcessingState processingState() const { return state_.processingState; }
     std::chrono::microseconds position() const { return state_.position; }
@@ -89,6 +112,8 @@ public:
     // How many times the audio output could not be opened (no device, or it
     // went away); each time the source is closed and nothing plays.
     ValueStream<quint64> &outputFailureStream() { return outputFailures_; }
+    // Each move to the next source; source() is then the one moved to.
+    ValueStream<SourceAdvance> &advanceStream() { return advances_; }
 
 protected:
     // Everything the engine reports, as one value.
@@ -108,18 +133,31 @@ protected:
     void report(const Snapshot &next, bool discontinuity = false);
     void reportOutputFailure() { outputFailures_.add(outputFailures_.value() + 1); }
     void storeLoopMode(LoopMode mode) { loopMode_ = mode; }
-    void storeSource(AudioSource source) { source_ = std::move(source); }
+    void storeSource(AudioSource source)
+    {
+        source_ = std::move(source);
+        nextSource_.reset();
+    }
+    void storeNextSource(std::optional<AudioSource> source) { nextSource_ = std::move(source); }
+    void storeSoundSettings(SoundSettings settings) { soundSettings_ = std::move(settings); }
+    // The current source ended and the next one takes its place.
+    void reportAdvance();
+    // The source moved to could not be opened.
+    void reportAdvanceFailure(const QString &failure);
 
 private:
     Snapshot state_;
     LoopMode loopMode_ = LoopMode::off;
     AudioSource source_;
+    std::optional<AudioSource> nextSource_;
+    SoundSettings soundSettings_;
     ValueStream<PlaybackEvent> playbackEvents_;
     ValueStream<bool> playingValues_;
     ValueStream<ProcessingState> processingStates_;
     ValueStream<std::chrono::microseconds> positions_;
     ValueStream<double> volumes_;
     ValueStream<quint64> outputFailures_;
+    ValueStream<SourceAdvance> advances_;
 };
 
 } // namespace orvo

@@ -29,6 +29,7 @@ enum Property : std::uint64_t {
     Speed,
     Volume,
     Duration,
+    Metadata,
 };
 
 std::chrono::microseconds fromSeconds(double seconds)
@@ -130,7 +131,9 @@ MpvAudioEngine::Creation MpvAudioEngine::createPlayer(QStringList libraryFileNam
     };
     // Audio only, no scripts or external programs, and a player that stays
     // alive without a file. At the end of a file it keeps the file open and
-    // does not pause, so the queue owner sees "completed" and decides.
+    // does not pause, so the queue owner sees "completed" and decides. A next
+    // file in the playlist is opened ahead and joined to the current one with
+    // no gap in the output.
     std::vector<std::pair<const char *, QByteArray>> options{
         {"vid", "no"},
         {"audio-display", "no"},
@@ -143,6 +146,12 @@ MpvAudioEngine::Creation MpvAudioEngine::createPlayer(QStringList libraryFileNam
         {"pause", settings.paused ? "yes" : "no"},
         {"volume", QByteArray::number(settings.volume * 100.0, 'f', 3)},
         {"loop-file", settings.loopMode == LoopMode::one ? "inf" : "no"},
+        {"gapless-audio", "yes"},
+        {"prefetch-playlist", "yes"},
+        {"replaygain", settings.sound.replaygain},
+        {"replaygain-preamp", settings.sound.replaygainPreamp},
+        {"replaygain-clip", "yes"},
+        {"af", settings.sound.af},
     };
     if (!audioOutput.isEmpty())
         options.emplace_back("ao", audioOutput.toUtf8());
@@ -168,7 +177,8 @@ QCoro::Task<> MpvAudioEngine::startPlayer()
         co_return;
     starting_ = true;
     const QPointer<MpvAudioEngine> self(this);
-    const Settings settings{snapshot().volume, loopMode(), paused_};
+    const Settings settings{snapshot().volume, loopMode(), paused_,
+                            mpvSoundOptions(soundSettings(), gainTags_)};
     const Creation creation = co_await QtConcurrent::run(&MpvAudioEngine::createPlayer,
                                                          libraryFileNames_, audioOutput_, settings);
     if (!self) {
@@ -199,6 +209,8 @@ void MpvAudioEngine::adoptPlayer(const Creation &creation)
         setText("loop-file", loopMode() == LoopMode::one ? "inf" : "no");
     if (paused_ != creation.settings.paused)
         setFlag("pause", paused_);
+    appliedSound_ = creation.settings.sound;
+    applySound();
 
     library_->requestLogMessages(mpv_.get(), "error");
     library_->observeProperty(mpv_.get(), TimePos, "time-pos", MPV_FORMAT_DOUBLE);
@@ -209,14 +221,17 @@ void MpvAudioEngine::adoptPlayer(const Creation &creation)
     library_->observeProperty(mpv_.get(), Speed, "speed", MPV_FORMAT_DOUBLE);
     library_->observeProperty(mpv_.get(), Volume, "volume", MPV_FORMAT_DOUBLE);
     library_->observeProperty(mpv_.get(), Duration, "duration", MPV_FORMAT_DOUBLE);
+    library_->observeProperty(mpv_.get(), Metadata, "metadata", MPV_FORMAT_NODE);
     library_->setWakeupCallback(mpv_.get(), &MpvAudioEngine::onWakeUp, this);
 }
 
 void MpvAudioEngine::openWaitingSource()
 {
     const QByteArray address = std::exchange(waitingAddress_, {});
-    if (load_.phase == LoadPhase::opening && load_.caller)
+    if (load_.phase == LoadPhase::opening && load_.caller) {
         sendCommand({"loadfile", address.constData(), "replace"}, load_.caller);
+        appendNextSource();
+    }
 }
 
 QString MpvAudioEngine::errorText(int error) const
@@ -248,6 +263,10 @@ void MpvAudioEngine::drainEvents()
     // Told once the closed source is published, so a listener reads it.
     if (outputFailed_)
         reportOutputFailure();
+    for (; advances_ > 0; --advances_)
+        reportAdvance();
+    if (const auto failure = std::exchange(advanceFailure_, std::nullopt))
+        reportAdvanceFailure(*failure);
 }
 
 void MpvAudioEngine::handleEvent(const mpv_event &event, Snapshot &next, bool &discontinuity)
@@ -266,6 +285,7 @@ void MpvAudioEngine::handleEvent(const mpv_event &event, Snapshot &next, bool &d
         startedEntry_ = static_cast<const mpv_event_start_file *>(event.data)->playlist_entry_id;
         eofReached_ = false;
         pausedForCache_ = false;
+        entryStarted(startedEntry_);
         break;
     case MPV_EVENT_FILE_LOADED:
         entryOutcome({startedEntry_, LoadPhase::open, {}});
@@ -279,6 +299,11 @@ void MpvAudioEngine::handleEvent(const mpv_event &event, Snapshot &next, bool &d
         const bool noOutput =
             end->reason == MPV_END_FILE_REASON_ERROR && end->error == MPV_ERROR_AO_INIT_FAILED;
         outputFailed_ = outputFailed_ || noOutput;
+        // The current file played to its end and the next one follows: the
+        // source stays open until the next one takes its place.
+        if (end->reason == MPV_END_FILE_REASON_EOF && nextEntry_ != -1 &&
+            end->playlist_entry_id == load_.entry)
+            break;
         if (end->reason == MPV_END_FILE_REASON_ERROR && !noOutput)
             entryOutcome({end->playlist_entry_id, LoadPhase::failed, errorText(end->error)});
         else
@@ -339,6 +364,23 @@ void MpvAudioEngine::handleProperty(std::uint64_t id, const mpv_event_property &
         next.duration = seconds ? std::optional(fromSeconds(*seconds)) : std::nullopt;
         break;
     }
+    case Metadata: {
+        bool tagged = false;
+        const auto *node = property.format == MPV_FORMAT_NODE
+                               ? static_cast<const mpv_node *>(property.data)
+                               : nullptr;
+        if (node && node->format == MPV_FORMAT_NODE_MAP && node->u.list) {
+            for (int i = 0; i < node->u.list->num && !tagged; ++i) {
+                const QByteArray key = QByteArray(node->u.list->keys[i]).toLower();
+                tagged = key.startsWith("replaygain_") || key.startsWith("r128_");
+            }
+        }
+        if (tagged != gainTags_) {
+            gainTags_ = tagged;
+            applySound();
+        }
+        break;
+    }
     default:
         break;
     }
@@ -351,6 +393,16 @@ void MpvAudioEngine::handleReply(std::uint64_t id, int error, const mpv_event &e
         return;
     const auto pending = it->second;
     replies_.erase(it);
+    if (pending == nextCaller_) {
+        nextCaller_ = nullptr;
+        if (const mpv_node *entry =
+                error >= 0 && event.data
+                    ? mapEntry(static_cast<const mpv_event_command *>(event.data)->result,
+                               "playlist_entry_id")
+                    : nullptr;
+            entry && entry->format == MPV_FORMAT_INT64)
+            nextEntry_ = entry->u.int64;
+    }
     if (pending != load_.caller || error < 0) {
         settle(pending, error < 0 ? errorText(error) : QString());
         return;
@@ -372,8 +424,26 @@ void MpvAudioEngine::handleReply(std::uint64_t id, int error, const mpv_event &e
         entryOutcome(earlyOutcome_);
 }
 
+void MpvAudioEngine::entryStarted(std::int64_t entry)
+{
+    // A source asked for since then takes precedence.
+    if (entry != nextEntry_ || nextEntry_ == -1 || load_.caller)
+        return;
+    nextEntry_ = -1;
+    load_ = Load{};
+    load_.phase = LoadPhase::opening;
+    load_.entry = entry;
+    advancedEntry_ = entry;
+    ++advances_;
+}
+
 void MpvAudioEngine::entryOutcome(const EntryOutcome &outcome)
 {
+    if (outcome.entry == advancedEntry_ && outcome.entry != -1) {
+        advancedEntry_ = -1;
+        if (outcome.phase == LoadPhase::failed)
+            advanceFailure_ = outcome.error;
+    }
     if (outcome.entry != load_.entry) {
         if (load_.phase == LoadPhase::opening && load_.entry == -1)
             earlyOutcome_ = outcome;
@@ -400,6 +470,25 @@ void MpvAudioEngine::forgetSource()
     if (load_.phase == LoadPhase::opening)
         settleOpening(LoadPhase::idle, {});
     load_ = Load{};
+    storeNextSource(std::nullopt);
+    nextCaller_ = nullptr;
+    nextEntry_ = -1;
+    advancedEntry_ = -1;
+}
+
+std::vector<std::shared_ptr<MpvAudioEngine::Pending>> MpvAudioEngine::appendNextSource()
+{
+    nextEntry_ = -1;
+    // Everything but the playing entry goes: only the newest next one stays.
+    std::vector<std::shared_ptr<Pending>> replies{sendCommand({"playlist-clear"})};
+    if (const auto &next = nextSource()) {
+        const QByteArray address = next->uri.isLocalFile()
+                                       ? next->uri.toLocalFile().toUtf8()
+                                       : next->uri.toString(QUrl::FullyEncoded).toUtf8();
+        nextCaller_ = sendCommand({"loadfile", address.constData(), "append"});
+        replies.push_back(nextCaller_);
+    }
+    return replies;
 }
 
 void MpvAudioEngine::settle(const std::shared_ptr<Pending> &pending, const QString &error)
@@ -582,6 +671,43 @@ QCoro::Task<> MpvAudioEngine::setVolume(double volume)
         return awaitReplies({});
     }
     return awaitReplies({setDouble("volume", volume * 100.0)});
+}
+
+QCoro::Task<> MpvAudioEngine::setNextAudioSource(std::optional<AudioSource> source)
+{
+    // Nothing to follow: the next source would never be reached.
+    if (load_.phase == LoadPhase::idle || load_.phase == LoadPhase::failed) {
+        storeNextSource(std::nullopt);
+        return awaitReplies({});
+    }
+    storeNextSource(std::move(source));
+    if (!mpv_)
+        return awaitReplies({}); // appended once the player opens the source
+    return awaitReplies(appendNextSource());
+}
+
+std::vector<std::shared_ptr<MpvAudioEngine::Pending>> MpvAudioEngine::applySound()
+{
+    const MpvSoundOptions wanted = mpvSoundOptions(soundSettings(), gainTags_);
+    std::vector<std::shared_ptr<Pending>> replies;
+    // Only what changed: a new filter chain is built anew, which is not
+    // needed when only the ReplayGain mode changes.
+    if (wanted.replaygain != appliedSound_.replaygain)
+        replies.push_back(setText("replaygain", wanted.replaygain.constData()));
+    if (wanted.replaygainPreamp != appliedSound_.replaygainPreamp)
+        replies.push_back(setText("replaygain-preamp", wanted.replaygainPreamp.constData()));
+    if (wanted.af != appliedSound_.af)
+        replies.push_back(setText("af", wanted.af.constData()));
+    appliedSound_ = wanted;
+    return replies;
+}
+
+QCoro::Task<> MpvAudioEngine::setSoundSettings(SoundSettings settings)
+{
+    storeSoundSettings(std::move(settings));
+    if (!mpv_)
+        return awaitReplies({}); // the player starts with them
+    return awaitReplies(applySound());
 }
 
 QCoro::Task<> MpvAudioEngine::setLoopMode(LoopMode mode)

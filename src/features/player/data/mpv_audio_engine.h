@@ -2,6 +2,7 @@
 
 #include "features/player/data/audio_engine.h"
 #include "features/player/data/mpv_library.h"
+#include "features/player/data/mpv_sound_options.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -47,6 +48,8 @@ public:
     QCoro::Task<> seek(std::chrono::microseconds position) override;
     QCoro::Task<> setVolume(double volume) override;
     QCoro::Task<> setLoopMode(LoopMode mode) override;
+    QCoro::Task<> setNextAudioSource(std::optional<AudioSource> source) override;
+    QCoro::Task<> setSoundSettings(SoundSettings settings) override;
 
 signals:
     void wakeUp();
@@ -76,6 +79,7 @@ private:
         double volume = 1.0;
         LoopMode loopMode = LoopMode::off;
         bool paused = true;
+        MpvSoundOptions sound;
     };
     struct Creation {
         std::shared_ptr<const MpvLibrary> library;
@@ -100,8 +104,16 @@ private:
     // libmpv finished opening an entry (phase open) or gave it up (idle or failed).
     void entryOutcome(const EntryOutcome &outcome);
     void settleOpening(LoadPhase phase, const QString &error);
-    // Settles a source still opening (without error) and forgets the source.
+    // Settles a source still opening (without error) and forgets the source
+    // and the one that was to follow it.
     void forgetSource();
+    // Puts the next source after the current one in libmpv's playlist, in
+    // place of any other.
+    std::vector<std::shared_ptr<Pending>> appendNextSource();
+    // libmpv started an entry: when it is the next source's, the engine moves to it.
+    void entryStarted(std::int64_t entry);
+    // Sends the sound options that differ from those in force.
+    std::vector<std::shared_ptr<Pending>> applySound();
     ProcessingState derivedProcessingState() const;
     void publish(Snapshot next, bool discontinuity = false);
     std::shared_ptr<Pending> sendCommand(std::vector<const char *> args);
@@ -127,6 +139,17 @@ private:
     std::uint64_t nextReplyId_ = 1;
     std::map<std::uint64_t, std::shared_ptr<Pending>> replies_;
     Load load_;
+    // The next source's "loadfile ... append", and the entry it named.
+    std::shared_ptr<Pending> nextCaller_;
+    std::int64_t nextEntry_ = -1;
+    // Moves to the next source, and their failures, seen in the current drain
+    // of events; told once the drain is published.
+    int advances_ = 0;
+    std::int64_t advancedEntry_ = -1;
+    std::optional<QString> advanceFailure_;
+    MpvSoundOptions appliedSound_;
+    // The playing file carries ReplayGain or R128 gains.
+    bool gainTags_ = false;
     std::int64_t startedEntry_ = -1; // the entry libmpv's file events refer to
     EntryOutcome earlyOutcome_;
     bool paused_ = true;

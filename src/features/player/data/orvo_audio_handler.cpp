@@ -105,6 +105,8 @@ OrvoAudioHandler::OrvoAudioHandler(std::unique_ptr<AudioEngine> engine,
             if (state == ProcessingState::completed)
                 runDetached(onTrackCompleted(), QStringLiteral("track completion"));
         }));
+    subscriptions_.push_back(player_->advanceStream().subscribe(
+        [this](const SourceAdvance &advance) { onAdvance(advance); }));
     subscriptions_.push_back(player_->outputFailureStream().subscribe([this](quint64 failures) {
         if (failures > 0)
             onOutputFailure();
@@ -288,6 +290,8 @@ QCoro::Task<> OrvoAudioHandler::addQueueItem(MediaItem item)
     if (queue.size() == 1) {
         currentIndex_ = 0;
         co_await _playCurrentIndex();
+    } else {
+        prepareNext();
     }
 }
 
@@ -304,6 +308,7 @@ QCoro::Task<> OrvoAudioHandler::addQueueItems(QList<MediaItem> items)
         regenerateShuffle(static_cast<int>(queue.size()), currentIndex_);
     queue_.add(queue);
     recomputeEffectiveQueue();
+    prepareNext();
 }
 
 QCoro::Task<> OrvoAudioHandler::insertQueueItemNext(MediaItem item)
@@ -329,6 +334,8 @@ QCoro::Task<> OrvoAudioHandler::insertQueueItemNext(MediaItem item)
     if (queue.size() == 1) {
         currentIndex_ = 0;
         co_await _playCurrentIndex();
+    } else {
+        prepareNext();
     }
 }
 
@@ -365,8 +372,10 @@ QCoro::Task<> OrvoAudioHandler::removeQueueItemAt(int index)
             supersedeLoads();
             co_await player_->stop();
         }
-    } else if (index < currentIndex_) {
-        --currentIndex_;
+    } else {
+        if (index < currentIndex_)
+            --currentIndex_;
+        prepareNext();
     }
 }
 
@@ -451,6 +460,7 @@ QCoro::Task<> OrvoAudioHandler::setShuffleMode(AudioServiceShuffleMode mode)
         std::iota(shuffleIndices_.begin(), shuffleIndices_.end(), 0);
     }
     recomputeEffectiveQueue();
+    prepareNext();
 }
 
 void OrvoAudioHandler::reshuffleStartingWith(int index)
@@ -459,6 +469,7 @@ void OrvoAudioHandler::reshuffleStartingWith(int index)
         return;
     regenerateShuffle(queueLength(), index);
     recomputeEffectiveQueue();
+    prepareNext();
 }
 
 QCoro::Task<> OrvoAudioHandler::setRepeatMode(AudioServiceRepeatMode mode)
@@ -467,6 +478,8 @@ QCoro::Task<> OrvoAudioHandler::setRepeatMode(AudioServiceRepeatMode mode)
                               : mode == AudioServiceRepeatMode::one ? LoopMode::one
                                                                     : LoopMode::all;
     co_await player_->setLoopMode(loopMode);
+    // Wrapping or not changes what follows the last item.
+    prepareNext();
 }
 
 QCoro::Task<> OrvoAudioHandler::restoreQueue(QList<MediaItem> items, int currentIndex, bool shuffle,
@@ -561,6 +574,7 @@ QCoro::Task<OrvoAudioHandler::LoadResult> OrvoAudioHandler::_playCurrentIndex()
     loadStage_ = LoadStage::none;
     if (!failure) {
         consecutiveLoadFailures_ = 0;
+        prepareNext();
         co_return LoadResult::loaded;
     }
     logLine(QStringLiteral("[AudioHandler] _playCurrentIndex ERROR: ") + *failure);
@@ -595,6 +609,62 @@ QCoro::Task<> OrvoAudioHandler::onTrackCompleted()
     // Only the newest load goes on to play, and only while playback is wanted.
     if (co_await _playCurrentIndex() == LoadResult::loaded && playRequested_)
         co_await player_->play();
+}
+
+void OrvoAudioHandler::prepareNext()
+{
+    if (loadStage_ != LoadStage::none)
+        return;
+    std::optional<AudioSource> next;
+    const int index = nextIndex();
+    // Only an item the engine could follow: it holds the current one.
+    if (index != -1 && player_->processingState() != ProcessingState::idle) {
+        const MediaItem &item = queue_.value().at(index);
+        const QUrl uri(item.extras.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
+        if (uri.isValid() && !uri.isEmpty())
+            next = AudioSource{uri, tagsOf(item)};
+    }
+    preparedIndex_ = next ? index : -1;
+    // The same source at another index (the queue moved around it) needs
+    // nothing more from the engine.
+    if (player_->nextSource() == next)
+        return;
+    runDetached(player_->setNextAudioSource(std::move(next)), QStringLiteral("prepare next"));
+}
+
+void OrvoAudioHandler::onAdvance(const SourceAdvance &advance)
+{
+    if (advance.count == 0)
+        return;
+    if (advance.count == advancesSeen_) {
+        // The item moved to could not be opened: loading it the usual way
+        // fails the usual way (the listener is told, the failure counts).
+        if (!advance.failure.isEmpty() && loadStage_ == LoadStage::none)
+            runDetached(reloadCurrent(), QStringLiteral("load"));
+        return;
+    }
+    advancesSeen_ = advance.count;
+    // A load under way replaces whatever the engine moved to.
+    if (loadStage_ != LoadStage::none)
+        return;
+    const int index = std::exchange(preparedIndex_, -1);
+    if (index < 0 || index >= queueLength()) {
+        // The queue changed under the move: what plays is decided anew.
+        runDetached(onTrackCompleted(), QStringLiteral("track completion"));
+        return;
+    }
+    // As at the end of a track followed by a load, without the load.
+    currentIndex_ = index;
+    positionOffset_ = {};
+    positionStopwatch_.reset();
+    mediaItem_.add(queue_.value().at(index));
+    playbackState_.add(stateFor(player_->playbackEvent()));
+    prepareNext();
+}
+
+QCoro::Task<> OrvoAudioHandler::reloadCurrent()
+{
+    co_await _playCurrentIndex();
 }
 
 void OrvoAudioHandler::onOutputFailure()
@@ -656,6 +726,11 @@ QCoro::Task<> OrvoAudioHandler::seek(std::chrono::microseconds position)
 QCoro::Task<> OrvoAudioHandler::setVolume(double volume)
 {
     co_await player_->setVolume(volume);
+}
+
+QCoro::Task<> OrvoAudioHandler::setSoundSettings(SoundSettings settings)
+{
+    co_await player_->setSoundSettings(std::move(settings));
 }
 
 } // namespace orvo

@@ -105,6 +105,8 @@ public:
     QCoro::Task<> pause();
     QCoro::Task<> seek(std::chrono::microseconds position);
     QCoro::Task<> setVolume(double volume);
+    // Loudness normalisation and equaliser, in force at once.
+    QCoro::Task<> setSoundSettings(SoundSettings settings);
 
 private:
     // What a load came to: the step went through (a source the engine could
@@ -133,6 +135,13 @@ private:
     QCoro::Task<LoadResult> _playCurrentIndex();
     QCoro::Task<LoadResult> moveToNext();
     QCoro::Task<> onTrackCompleted();
+    // Gives the engine the item that follows the current one in playing
+    // order, so that it starts with no gap; nothing while a load is under
+    // way (the load prepares once done).
+    void prepareNext();
+    // The engine moved on to the prepared item: it becomes current.
+    void onAdvance(const SourceAdvance &advance);
+    QCoro::Task<> reloadCurrent();
     QCoro::Task<> stopAtEndOfQueue();
     void onOutputFailure();
     // Makes every load still awaiting the engine do nothing more; returns the
@@ -157,6 +166,9 @@ private:
     Stopwatch positionStopwatch_;
     std::chrono::microseconds positionOffset_{0};
     int consecutiveLoadFailures_ = 0;
+    // The queue index of the item the engine has as its next source; -1: none.
+    int preparedIndex_ = -1;
+    quint64 advancesSeen_ = 0;
     quint64 loadStamp_ = 0;
     LoadStage loadStage_ = LoadStage::none;
     std::chrono::microseconds seekOnLoad_{0};

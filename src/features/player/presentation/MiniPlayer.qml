@@ -20,6 +20,9 @@ Item {
     Keys.onReturnPressed: openRequested()
     Keys.onEnterPressed: openRequested()
     Keys.onSpacePressed: openRequested()
+    Accessible.role: Accessible.Button
+    Accessible.name: L10n.openNowPlaying.arg(viewModel.title).arg(viewModel.artistName)
+    Accessible.onPressAction: openRequested()
 
     PlayerViewModel {
         id: viewModel
@@ -114,6 +117,9 @@ Item {
             implicitHeight: 36
             iconName: viewModel.volumeIcon
             iconSize: 20
+            text: L10n.muteLabel
+            Accessible.checkable: true
+            Accessible.checked: viewModel.volume <= 0
             onClicked: viewModel.toggleMute()
         }
         AppSlider {
@@ -124,6 +130,7 @@ Item {
             from: 0
             to: 1
             value: Math.max(0, Math.min(1, viewModel.volume))
+            Accessible.name: L10n.volumeLabel
             onMoved: viewModel.setVolume(value)
         }
 
@@ -134,6 +141,9 @@ Item {
             iconName: "shuffle"
             iconSize: 22
             iconColor: viewModel.shuffle ? Theme.primary : Theme.textSecondary
+            text: L10n.shuffleLabel
+            Accessible.checkable: true
+            Accessible.checked: viewModel.shuffle
             onClicked: viewModel.toggleShuffle()
         }
         AppIconButton {
@@ -143,6 +153,7 @@ Item {
             iconName: "skip_previous"
             iconSize: 22
             iconColor: Theme.textPrimary
+            text: L10n.previousTrack
             onClicked: viewModel.skipToPrevious()
         }
         AppIconButton {
@@ -152,6 +163,7 @@ Item {
             iconName: viewModel.playing ? "pause" : "play_arrow"
             iconSize: 30
             iconColor: Theme.textPrimary
+            text: viewModel.playing ? L10n.pauseLabel : L10n.playLabel
             onClicked: viewModel.togglePlay()
         }
         AppIconButton {
@@ -161,6 +173,7 @@ Item {
             iconName: "skip_next"
             iconSize: 22
             iconColor: Theme.textPrimary
+            text: L10n.nextTrack
             onClicked: viewModel.skipToNext()
         }
         AppIconButton {
@@ -170,6 +183,9 @@ Item {
             iconName: viewModel.repeatMode === "one" ? "repeat_one" : "repeat"
             iconSize: 22
             iconColor: viewModel.repeatMode === "off" ? Theme.textSecondary : Theme.primary
+            text: viewModel.repeatMode === "one" ? L10n.repeatOneLabel : L10n.repeatLabel
+            Accessible.checkable: true
+            Accessible.checked: viewModel.repeatMode !== "off"
             onClicked: viewModel.cycleRepeat()
         }
     }

@@ -77,6 +77,7 @@ Rectangle {
             iconName: "keyboard_arrow_down"
             iconSize: 32
             iconColor: Theme.textPrimary
+            text: L10n.closeNowPlaying
             focus: true
             onClicked: screen.closeRequested()
         }
@@ -84,6 +85,8 @@ Rectangle {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: L10n.nowPlaying
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             textStyle: AppTypography.titleMedium()
             fontWeight: Font.Bold
         }
@@ -91,6 +94,7 @@ Rectangle {
             objectName: "nowPlayingOptionsButton"
             iconName: "more_vert"
             iconColor: Theme.textPrimary
+            text: L10n.moreOptionsFor.arg(viewModel.title)
             onClicked: optionsSheet.createObject(T.Overlay.overlay, { track: viewModel.track }).open()
         }
     }
@@ -191,6 +195,8 @@ Rectangle {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: viewModel.title
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     textStyle: AppTypography.headlineSmall()
                     fontWeight: Font.Bold
                     elide: Text.ElideRight
@@ -202,6 +208,8 @@ Rectangle {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     text: viewModel.artistName
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     textStyle: AppTypography.bodyLarge()
                     color: Theme.textSecondary
                     elide: Text.ElideRight
@@ -242,6 +250,9 @@ Rectangle {
                     objectName: "volumeButton"
                     iconName: viewModel.volumeIcon
                     iconSize: 20
+                    text: L10n.muteLabel
+                    Accessible.checkable: true
+                    Accessible.checked: viewModel.volume <= 0
                     onClicked: viewModel.toggleMute()
                 }
                 AppSlider {
@@ -250,6 +261,7 @@ Rectangle {
                     from: 0
                     to: 1
                     value: Math.max(0, Math.min(1, viewModel.volume))
+                    Accessible.name: L10n.volumeLabel
                     onMoved: viewModel.setVolume(value)
                 }
             }
@@ -266,6 +278,9 @@ Rectangle {
                     enabled: viewModel.likeState !== "loading"
                     iconName: viewModel.likeState === "liked" ? "favorite" : "favorite_border"
                     iconColor: viewModel.likeState === "liked" ? Theme.primary : Theme.textSecondary
+                    text: L10n.likeLabel
+                    Accessible.checkable: true
+                    Accessible.checked: viewModel.likeState === "liked"
                     onClicked: viewModel.toggleLike()
                 }
                 Item { Layout.fillWidth: true }
@@ -273,18 +288,23 @@ Rectangle {
                     objectName: "lyricsButton"
                     iconName: "mic"
                     iconColor: screen.showLyrics ? Theme.primary : Theme.textSecondary
+                    text: L10n.lyricsLabel
+                    Accessible.checkable: true
+                    Accessible.checked: screen.showLyrics
                     onClicked: screen.showLyrics = !screen.showLyrics
                 }
                 Item { Layout.fillWidth: true }
                 AppIconButton {
                     objectName: "queueButton"
                     iconName: "queue_music"
+                    text: L10n.queueLabel
                     onClicked: queueSheet.createObject(T.Overlay.overlay).open()
                 }
                 Item { Layout.fillWidth: true }
                 AppIconButton {
                     objectName: "shareButton"
                     iconName: "share"
+                    text: L10n.shareLabel
                 }
                 Item { Layout.fillWidth: true }
             }

@@ -17,6 +17,9 @@ RowLayout {
         objectName: "shuffleButton"
         iconName: "shuffle"
         iconColor: controls.viewModel.shuffle ? Theme.primary : Theme.textSecondary
+        text: L10n.shuffleLabel
+        Accessible.checkable: true
+        Accessible.checked: controls.viewModel.shuffle
         onClicked: controls.viewModel.toggleShuffle()
     }
     Item { Layout.fillWidth: true }
@@ -25,6 +28,7 @@ RowLayout {
         iconName: "skip_previous"
         iconSize: 36
         iconColor: Theme.textPrimary
+        text: L10n.previousTrack
         onClicked: controls.viewModel.skipToPrevious()
     }
     Item { Layout.fillWidth: true }
@@ -36,6 +40,7 @@ RowLayout {
         iconName: controls.viewModel.playing ? "pause" : "play_arrow"
         iconSize: 40
         iconColor: "white"
+        text: controls.viewModel.playing ? L10n.pauseLabel : L10n.playLabel
         background: Rectangle {
             radius: width / 2
             gradient: Gradient {
@@ -56,6 +61,7 @@ RowLayout {
         iconName: "skip_next"
         iconSize: 36
         iconColor: Theme.textPrimary
+        text: L10n.nextTrack
         onClicked: controls.viewModel.skipToNext()
     }
     Item { Layout.fillWidth: true }
@@ -63,6 +69,9 @@ RowLayout {
         objectName: "repeatButton"
         iconName: controls.viewModel.repeatMode === "one" ? "repeat_one" : "repeat"
         iconColor: controls.viewModel.repeatMode === "off" ? Theme.textSecondary : Theme.primary
+        text: controls.viewModel.repeatMode === "one" ? L10n.repeatOneLabel : L10n.repeatLabel
+        Accessible.checkable: true
+        Accessible.checked: controls.viewModel.repeatMode !== "off"
         onClicked: controls.viewModel.cycleRepeat()
     }
     Item { Layout.fillWidth: true }

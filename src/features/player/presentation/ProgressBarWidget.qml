@@ -19,6 +19,9 @@ ColumnLayout {
         to: Math.max(1, progress.viewModel.durationMs)
         value: Math.max(0, Math.min(progress.viewModel.positionMs, progress.viewModel.durationMs))
         stepSize: 5000
+        Accessible.name: L10n.seekLabel
+        Accessible.description: L10n.positionOf.arg(progress.viewModel.positionText)
+                                                .arg(progress.viewModel.durationText)
         onMoved: progress.viewModel.seekToMs(value)
     }
     RowLayout {

@@ -15,6 +15,7 @@ AppBottomSheet {
     property real heightFraction: 0.9
 
     objectName: "queueSheet"
+    title: "Up Next"
     parent: T.Overlay.overlay
     focus: true
     topPadding: 8
@@ -62,6 +63,8 @@ AppBottomSheet {
             AppText {
                 Layout.fillWidth: true
                 text: "Up Next"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 textStyle: AppTypography.titleLarge()
                 fontWeight: Font.Bold
             }
@@ -102,7 +105,9 @@ AppBottomSheet {
                 clip: true
                 visible: viewModel.status === "data"
                 model: viewModel
-                ScrollBar.vertical: ScrollBar {}
+                Accessible.role: Accessible.List
+                Accessible.name: "Up Next"
+                ScrollBar.vertical: AppScrollBar {}
 
                 delegate: TrackTile {
                     id: row
@@ -121,6 +126,7 @@ AppBottomSheet {
                         implicitHeight: 36
                         iconName: "close"
                         iconSize: 20
+                        text: L10n.removeFromQueue
                         onClicked: viewModel.removeAt(row.index)
                     }
                 }

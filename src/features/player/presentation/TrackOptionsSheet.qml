@@ -16,6 +16,7 @@ AppBottomSheet {
     property bool englishTexts: false
 
     objectName: "trackOptionsSheet"
+    title: L10n.moreOptionsFor.arg(sheet.track.title ?? "")
     parent: T.Overlay.overlay
     focus: true
     onClosed: if (!keepAlive) destroy()
@@ -42,6 +43,9 @@ AppBottomSheet {
         hoverEnabled: true
         // Item delegates take no Tab focus by default; these rows are the sheet's controls.
         focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.MenuItem
+        Accessible.name: text
+        Accessible.onPressAction: clicked()
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
 
@@ -91,6 +95,8 @@ AppBottomSheet {
                 AppText {
                     Layout.fillWidth: true
                     text: sheet.track.title ?? ""
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     textStyle: AppTypography.titleMedium()
                     fontWeight: Font.Bold
                     elide: Text.ElideRight

@@ -25,9 +25,15 @@ T.ItemDelegate {
     leftPadding: 16
     rightPadding: 8
     hoverEnabled: true
+    Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Keys.onMenuPressed: if (!tile.trailing) tile.showTrackOptions()
+    // Read as one item: "title, artist, duration", then its states.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: [tile.track.title ?? "", tile.track.artistName ?? "", tile.track.durationText ?? "",
+                      tile.isPlaying ? L10n.playingState : "",
+                      viewModel.downloaded ? L10n.downloadedState : ""].filter(part => part !== "").join(", ")
 
     function showTrackOptions() {
         const sheet = optionsSheet.createObject(T.Overlay.overlay, { track: tile.track });
@@ -151,6 +157,7 @@ T.ItemDelegate {
             objectName: "trackOptionsButton"
             visible: tile.trailing === null
             iconName: "more_vert"
+            text: L10n.moreOptionsFor.arg(tile.track.title ?? "")
             onClicked: tile.showTrackOptions()
         }
     }

@@ -1,6 +1,7 @@
 #include "features/player/presentation/player_providers.h"
 
 #include "core/network/api_client_provider.h"
+#include "core/providers/settings_providers.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/data/position_stream.h"
 #include "features/player/domain/media_item_track.h"
@@ -20,6 +21,16 @@ QCoro::Task<> applyVolume(std::shared_ptr<OrvoAudioHandler> handler, double volu
         co_await handler->setVolume(volume);
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("[PlayerService] setVolume ERROR: ") +
+                                    QString::fromUtf8(error.what());
+    }
+}
+
+QCoro::Task<> applySound(std::shared_ptr<OrvoAudioHandler> handler, SoundSettings settings)
+{
+    try {
+        co_await handler->setSoundSettings(std::move(settings));
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QStringLiteral("[PlayerService] setSoundSettings ERROR: ") +
                                     QString::fromUtf8(error.what());
     }
 }
@@ -135,6 +146,16 @@ void setVolumeAndSave(graph::ProviderContainer &container, double volume)
 {
     applyVolume(container.read(audioHandlerProvider), volume);
     container.read(sharedPreferencesProvider)->setValue(QStringLiteral("player_volume"), volume);
+}
+
+Subscription applySoundSettings(graph::ProviderContainer &container)
+{
+    return container.listen(
+        soundSettingsProvider,
+        [&container](const SoundSettings &settings) {
+            applySound(container.read(audioHandlerProvider), settings);
+        },
+        true);
 }
 
 void togglePlayPause(graph::ProviderContainer &container)

@@ -44,6 +44,10 @@ extern const graph::StreamProvider<double> volumeProvider;
 // under "player_volume"; the volume change is not awaited.
 void setVolumeAndSave(graph::ProviderContainer &container, double volume);
 
+// Hands the sound settings to the audio handler now and at every change,
+// for as long as the subscription lives.
+[[nodiscard]] Subscription applySoundSettings(graph::ProviderContainer &container);
+
 // What the play/pause, repeat and shuffle controls do, wherever they are (the
 // player's buttons, the desktop's media controls); nothing is awaited.
 void togglePlayPause(graph::ProviderContainer &container);

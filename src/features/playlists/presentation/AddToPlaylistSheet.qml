@@ -14,6 +14,7 @@ AppBottomSheet {
     required property var track
 
     objectName: "addToPlaylistSheet"
+    title: "Add to Playlist"
     parent: T.Overlay.overlay
     focus: true
     topPadding: 12
@@ -50,6 +51,8 @@ AppBottomSheet {
             Layout.fillWidth: true
             Layout.margins: 16
             text: "Add to Playlist"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             textStyle: AppTypography.titleLarge()
             fontWeight: Font.Bold
             horizontalAlignment: Text.AlignHCenter
@@ -65,6 +68,8 @@ AppBottomSheet {
             hoverEnabled: true
             focusPolicy: Qt.StrongFocus
             focus: true
+            Accessible.name: "Create New Playlist"
+            Accessible.onPressAction: clicked()
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             onClicked: {
@@ -133,7 +138,9 @@ AppBottomSheet {
                 clip: true
                 visible: viewModel.status === "data"
                 model: viewModel.playlists
-                ScrollBar.vertical: ScrollBar {}
+                Accessible.role: Accessible.List
+                Accessible.name: "Add to Playlist"
+                ScrollBar.vertical: AppScrollBar {}
 
                 delegate: T.ItemDelegate {
                     id: row
@@ -148,6 +155,8 @@ AppBottomSheet {
                     rightPadding: 16
                     hoverEnabled: true
                     focusPolicy: Qt.StrongFocus
+                    Accessible.name: row.modelData.name + ", " + row.modelData.subtitle
+                    Accessible.onPressAction: clicked()
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
                     onClicked: viewModel.addTo(modelData.id, modelData.name)

@@ -17,6 +17,7 @@ T.AbstractButton {
 
     hoverEnabled: true
     Accessible.name: nameText.text
+    Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     onClicked: Router.go("/playlist/" + card.playlist.id)

@@ -89,7 +89,7 @@ Rectangle {
         contentHeight: form.implicitHeight + 48
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: AppScrollBar {}
 
         ColumnLayout {
             id: form
@@ -135,6 +135,7 @@ Rectangle {
                 implicitHeight: 64
                 hoverEnabled: true
                 Accessible.name: "Public Playlist"
+                Accessible.onPressAction: toggle()
                 Keys.onReturnPressed: toggle()
                 Keys.onEnterPressed: toggle()
 
@@ -184,6 +185,8 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.topMargin: 32
                 text: "Import from Link (Deezer, Qobuz)"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 textStyle: AppTypography.titleMedium()
                 fontWeight: Font.Bold
             }
@@ -214,6 +217,8 @@ Rectangle {
                 AppText {
                     Layout.fillWidth: true
                     text: "Import from Spotify"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     textStyle: AppTypography.titleMedium()
                     fontWeight: Font.Bold
                 }
@@ -222,7 +227,7 @@ Rectangle {
                     visible: viewModel.spotifyStatus === "connected"
                     enabled: !viewModel.busy
                     iconName: "refresh"
-                    Accessible.name: "Refresh"
+                    text: L10n.refreshLabel
                     onClicked: viewModel.refreshSpotifyPlaylists()
                 }
             }
@@ -326,6 +331,7 @@ Rectangle {
                                 AppButton {
                                     objectName: "spotifyImport_" + playlistRow.modelData.id
                                     text: "Import"
+                                    Accessible.name: text + " " + playlistRow.modelData.name
                                     enabled: !viewModel.busy
                                     backgroundColor: screen.spotifyGreen
                                     foregroundColor: "white"

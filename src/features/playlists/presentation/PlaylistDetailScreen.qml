@@ -60,7 +60,10 @@ Rectangle {
         keyNavigationEnabled: true
         boundsBehavior: Flickable.DragAndOvershootBounds
         currentIndex: -1
-        ScrollBar.vertical: ScrollBar {}
+        Accessible.role: Accessible.List
+        Accessible.name: screen.title
+        Accessible.description: L10n.trackCountLabel(count)
+        ScrollBar.vertical: AppScrollBar {}
 
         // The row being dragged and where it would land.
         property int dragFrom: -1
@@ -161,7 +164,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             iconName: "arrow_back"
             iconColor: Theme.textPrimary
-            Accessible.name: "Back"
+            text: L10n.backLabel
             onClicked: screen.goBack()
         }
         AppText {
@@ -187,7 +190,7 @@ Rectangle {
                 visible: pageModel.isPublic
                 iconName: "share"
                 iconColor: Theme.textPrimary
-                Accessible.name: "Share"
+                text: L10n.shareLabel
                 onClicked: pageModel.share()
             }
             AppIconButton {
@@ -196,7 +199,7 @@ Rectangle {
                 visible: !pageModel.isLikedPlaylist
                 iconName: "more_vert"
                 iconColor: Theme.textPrimary
-                Accessible.name: "More"
+                text: L10n.moreOptions
                 onClicked: menu.open()
 
                 Menu {

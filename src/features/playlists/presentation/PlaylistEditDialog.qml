@@ -53,6 +53,7 @@ AppDialog {
                 id: publicSwitch
                 objectName: "publicSwitch"
                 Accessible.name: L10n.publicLabel
+                Accessible.description: "Allow others to see this playlist"
             }
         }
     }

@@ -52,6 +52,8 @@ Column {
             anchors.bottom: parent.bottom
             anchors.margins: 16
             text: header.title
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             elide: Text.ElideRight
             wrapMode: Text.NoWrap
             textStyle: AppTypography.headlineMedium()
@@ -73,6 +75,8 @@ Column {
             visible: header.viewModel.description !== ""
             wrapMode: Text.Wrap
             text: header.viewModel.description
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             textStyle: AppTypography.bodyMedium(Theme.textSecondary)
         }
         RowLayout {
@@ -87,12 +91,16 @@ Column {
             AppText {
                 objectName: "playlistVisibility"
                 text: header.viewModel.isPublic ? L10n.publicLabel : L10n.privateLabel
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 textStyle: AppTypography.bodySmall(Theme.textSecondary)
             }
             Item { Layout.fillWidth: true }
             AppText {
                 objectName: "playlistTrackCount"
                 text: L10n.trackCountLabel(header.viewModel.trackCount)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 textStyle: AppTypography.bodySmall(Theme.textSecondary)
             }
         }

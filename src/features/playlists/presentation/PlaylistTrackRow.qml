@@ -98,6 +98,7 @@ FocusScope {
         focus: true
         track: row.track
         isPlaying: false
+        Accessible.description: L10n.reorderHint
         onClicked: {
             row.list.currentIndex = row.index;
             row.viewModel.playFrom(row.index);

@@ -84,6 +84,8 @@ Rectangle {
             clip: true
             keyNavigationEnabled: true
             boundsBehavior: Flickable.DragAndOvershootBounds
+            Accessible.role: Accessible.List
+            Accessible.name: L10n.yourPlaylists
             topMargin: 16
             bottomMargin: 100
 
@@ -113,7 +115,7 @@ Rectangle {
             // Pulling the grid down past its top refreshes it.
             onDragEnded: if (contentY < originY - topMargin - 72) viewModel.refresh()
 
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: AppScrollBar {}
         }
 
         AppBusyIndicator {

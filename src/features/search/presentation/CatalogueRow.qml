@@ -27,7 +27,8 @@ T.ItemDelegate {
     bottomPadding: 8
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
-    Accessible.name: title
+    Accessible.name: subtitle !== "" ? title + ", " + subtitle : title
+    Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Keys.onMenuPressed: optionsRequested()

@@ -50,7 +50,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             visible: viewModel.query !== ""
             iconName: "close"
-            Accessible.name: "Clear"
+            text: L10n.clearSearch
             // Empties the field too, so that the next key starts afresh.
             onClicked: {
                 field.clear();
@@ -75,6 +75,8 @@ Rectangle {
         keyNavigationEnabled: true
         activeFocusOnTab: true
         boundsBehavior: Flickable.StopAtBounds
+        Accessible.role: Accessible.List
+        Accessible.name: L10n.searchFilter
         model: [{ kind: "", label: L10n.allFilter }, { kind: "track", label: L10n.tracksLabel },
                 { kind: "album", label: L10n.albumsLabel }, { kind: "artist", label: L10n.artistsLabel },
                 { kind: "playlist", label: L10n.playlistsLabel }]
@@ -160,10 +162,12 @@ Rectangle {
             boundsBehavior: Flickable.DragOverBounds
             keyNavigationEnabled: true
             activeFocusOnTab: true
+            Accessible.role: Accessible.List
+            Accessible.name: L10n.searchResults
             footer: Item {
                 height: 100
             }
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: AppScrollBar {}
             Keys.onPressed: event => {
                 if (event.key === Qt.Key_F5) {
                     viewModel.refresh();
@@ -207,6 +211,8 @@ Rectangle {
                         text: ({ track: L10n.tracksLabel, album: L10n.albumsLabel,
                                  artist: L10n.artistsLabel, playlist: L10n.playlistsLabel })[row.section]
                         textStyle: AppTypography.headlineSmall()
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                     }
                 }
                 Component {

@@ -21,6 +21,8 @@ T.AbstractButton {
     Accessible.role: Accessible.RadioButton
     Accessible.name: text
     Accessible.checked: checked
+    Accessible.description: description
+    Accessible.onPressAction: clicked()
     // Enter chooses, as Space does.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

@@ -4,7 +4,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Orvo
 
-// The settings page: language, streaming quality, information, sign-out.
+// The settings page: language, streaming quality, sound, information, sign-out.
 Rectangle {
     id: screen
 
@@ -41,7 +41,7 @@ Rectangle {
         contentHeight: column.implicitHeight + 48
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: AppScrollBar {}
 
         ColumnLayout {
             id: column
@@ -52,6 +52,8 @@ Rectangle {
 
             AppText {
                 text: L10n.languageLabel
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 textStyle: AppTypography.titleMedium()
                 color: Theme.lightViolet
                 fontWeight: Font.Bold
@@ -85,6 +87,7 @@ Rectangle {
                     AppDropdown {
                         id: languageChoice
                         objectName: "languageDropdown"
+                        Accessible.name: L10n.languageLabel
                         textRole: "title"
                         valueRole: "value"
                         model: viewModel.languageChoices
@@ -99,6 +102,8 @@ Rectangle {
                 Layout.topMargin: 32
                 Layout.fillWidth: true
                 text: L10n.streamingQuality
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 textStyle: AppTypography.titleMedium()
                 color: Theme.lightViolet
                 fontWeight: Font.Bold
@@ -155,6 +160,122 @@ Rectangle {
                 }
             }
 
+            AppText {
+                Layout.topMargin: 32
+                Layout.fillWidth: true
+                text: L10n.soundTitle
+                textStyle: AppTypography.titleMedium()
+                color: Theme.lightViolet
+                fontWeight: Font.Bold
+            }
+
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                implicitHeight: sound.implicitHeight + 24
+                radius: 16
+                color: Theme.surface
+                border.width: 1
+                border.color: Theme.outline
+
+                ColumnLayout {
+                    id: sound
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.margins: 12
+                    anchors.leftMargin: 16
+                    spacing: 8
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 16
+                        AppText {
+                            Layout.fillWidth: true
+                            text: L10n.loudnessNormalisation
+                            textStyle: AppTypography.bodyLarge()
+                        }
+                        AppDropdown {
+                            objectName: "normalisationDropdown"
+                            Accessible.name: L10n.loudnessNormalisation + ": " + displayText
+                            textRole: "title"
+                            valueRole: "value"
+                            model: viewModel.normalisationChoices
+                            currentIndex: viewModel.normalisationChoices.selectedIndex
+                            displayText: viewModel.normalisationChoices.selectedTitle
+                            onActivated: index => viewModel.setNormalisation(viewModel.normalisationChoices.valueAt(index))
+                        }
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        visible: viewModel.normalised
+                        spacing: 16
+                        AppText {
+                            text: L10n.preampLabel
+                            textStyle: AppTypography.bodyLarge()
+                        }
+                        AppSlider {
+                            id: preampSlider
+                            objectName: "preampSlider"
+                            Layout.fillWidth: true
+                            Accessible.name: L10n.preampLabel
+                            from: -12
+                            to: 12
+                            stepSize: 1
+                            snapMode: Slider.SnapAlways
+                            value: viewModel.preamp
+                            onMoved: viewModel.setPreamp(value)
+                        }
+                        AppText {
+                            text: (viewModel.preamp > 0 ? "+" : "") + viewModel.preamp + " dB"
+                            textStyle: AppTypography.bodyMedium(Theme.textSecondary)
+                        }
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 16
+                        AppText {
+                            Layout.fillWidth: true
+                            text: L10n.equaliserLabel
+                            textStyle: AppTypography.bodyLarge()
+                        }
+                        AppDropdown {
+                            objectName: "equaliserPresetDropdown"
+                            Accessible.name: L10n.equaliserLabel + ": " + displayText
+                            textRole: "title"
+                            valueRole: "value"
+                            model: viewModel.equaliserPresetChoices
+                            currentIndex: viewModel.equaliserPresetChoices.selectedIndex
+                            displayText: viewModel.equaliserPresetChoices.selectedTitle
+                            onActivated: index => viewModel.setEqualiserPreset(viewModel.equaliserPresetChoices.valueAt(index))
+                        }
+                    }
+
+                    // Moving a band makes the curve the listener's own.
+                    Row {
+                        Layout.alignment: Qt.AlignHCenter
+                        spacing: 4
+
+                        Repeater {
+                            model: viewModel.equaliserBands
+
+                            EqualiserSlider {
+                                required property string modelData
+                                required property int index
+
+                                objectName: "equaliserBand_" + index
+                                band: modelData
+                                Accessible.name: L10n.equaliserLabel + " " + modelData
+                                value: viewModel.equaliserGains[index]
+                                onMoved: viewModel.setEqualiserBand(index, value)
+                            }
+                        }
+                    }
+                }
+            }
+
             Rectangle {
                 Layout.fillWidth: true
                 Layout.topMargin: 32
@@ -206,6 +327,8 @@ Rectangle {
                 Layout.topMargin: 48
                 Layout.fillWidth: true
                 text: L10n.infoTroubleshooting
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 textStyle: AppTypography.titleMedium()
                 color: Theme.textSecondary
                 fontWeight: Font.Bold
@@ -240,6 +363,8 @@ Rectangle {
                         width: parent.width
                         topPadding: 8 + halfLeading
                         text: "Keyboard shortcuts"
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         textStyle: AppTypography.bodySmall()
                         fontWeight: Font.Bold
                     }

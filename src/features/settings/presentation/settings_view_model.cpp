@@ -33,11 +33,34 @@ SettingsViewModel::SettingsViewModel(QObject *parent)
           {{QStringLiteral("low"), Key::qualityLow, Key::qualityLowDescription},
            {QStringLiteral("medium"), Key::qualityMedium, Key::qualityMediumDescription},
            {QStringLiteral("high"), Key::qualityHigh, Key::qualityHighDescription}},
-          this))
+          this)),
+      normalisationChoices_(
+          new ChoiceListModel({{QStringLiteral("off"), Key::normalisationOff, {}},
+                               {QStringLiteral("track"), Key::normalisationTrack, {}},
+                               {QStringLiteral("album"), Key::normalisationAlbum, {}}},
+                              this)),
+      equaliserPresetChoices_(
+          new ChoiceListModel({{QStringLiteral("flat"), Key::presetFlat, {}},
+                               {QStringLiteral("bass_boost"), Key::presetBassBoost, {}},
+                               {QStringLiteral("treble_boost"), Key::presetTrebleBoost, {}},
+                               {QStringLiteral("vocal"), Key::presetVocal, {}},
+                               {QStringLiteral("loudness"), Key::presetLoudness, {}},
+                               {SoundSettings::customPreset, Key::presetCustom, {}}},
+                              this))
 {
     watch(appLocalizationsProvider, [this](std::shared_ptr<const AppLocalizations> texts) {
         languageChoices_->setTexts(texts);
-        qualityChoices_->setTexts(std::move(texts));
+        qualityChoices_->setTexts(texts);
+        normalisationChoices_->setTexts(texts);
+        equaliserPresetChoices_->setTexts(std::move(texts));
+    });
+    watch(soundSettingsProvider, [this](const SoundSettings &sound) {
+        if (sound == sound_ && normalisationChoices_->selectedIndex() != -1)
+            return;
+        sound_ = sound;
+        normalisationChoices_->setSelectedValue(normalisationName(sound.normalisation));
+        equaliserPresetChoices_->setSelectedValue(sound.equaliserPreset);
+        emit soundChanged();
     });
     watch(localeProvider, [this](const std::optional<QLocale> &locale) {
         const QString language =
@@ -86,6 +109,61 @@ void SettingsViewModel::setTrackChangeNotice(bool enabled)
 void SettingsViewModel::signOut()
 {
     _signOut();
+}
+
+QStringList SettingsViewModel::equaliserBands() const
+{
+    QStringList bands;
+    for (const int hz : equaliserBandFrequencies)
+        bands.append(hz < 1000 ? QStringLiteral("%1 Hz").arg(hz)
+                               : QStringLiteral("%1 kHz").arg(hz / 1000));
+    return bands;
+}
+
+QVariantList SettingsViewModel::equaliserGains() const
+{
+    QVariantList gains;
+    for (const double gain : sound_.equaliserGains())
+        gains.append(gain);
+    return gains;
+}
+
+void SettingsViewModel::setNormalisation(const QString &normalisation)
+{
+    _changeSound([mode = normalisationFromName(normalisation)](SoundSettingsNotifier &notifier) {
+        return notifier.setNormalisation(mode);
+    });
+}
+
+void SettingsViewModel::setPreamp(double db)
+{
+    _changeSound([db](SoundSettingsNotifier &notifier) { return notifier.setPreamp(db); });
+}
+
+void SettingsViewModel::setEqualiserPreset(const QString &preset)
+{
+    _changeSound(
+        [preset](SoundSettingsNotifier &notifier) { return notifier.setEqualiserPreset(preset); });
+}
+
+void SettingsViewModel::setEqualiserBand(int band, double db)
+{
+    _changeSound([band, db](SoundSettingsNotifier &notifier) {
+        return notifier.setEqualiserBand(band, db);
+    });
+}
+
+QCoro::Task<>
+SettingsViewModel::_changeSound(std::function<QCoro::Task<>(SoundSettingsNotifier &)> change)
+{
+    // The notifier outlives the page: the change is saved and applied even
+    // when the page closes meanwhile; nothing here touches the page after.
+    const auto notifier = container().readNotifier(soundSettingsProvider);
+    try {
+        co_await change(*notifier);
+    } catch (const std::exception &error) {
+        report("Could not save the sound setting:", error);
+    }
 }
 
 QCoro::Task<> SettingsViewModel::_setLanguage(QString choice)

@@ -17,6 +17,8 @@ T.AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.PageTab
     Accessible.name: label
+    Accessible.selected: selected
+    Accessible.onPressAction: clicked()
     // Enter activates, as Space does.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

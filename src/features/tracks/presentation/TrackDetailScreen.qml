@@ -42,7 +42,7 @@ Rectangle {
             anchors.fill: parent
             contentHeight: content.implicitHeight + 24
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: AppScrollBar {}
 
             Column {
                 id: content
@@ -75,6 +75,8 @@ Rectangle {
                     AppText {
                         Layout.fillWidth: true
                         text: viewModel.title
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         textStyle: AppTypography.displaySmall()
                         fontWeight: Font.Bold
                     }
@@ -96,6 +98,8 @@ Rectangle {
                         AppText {
                             objectName: "trackDuration"
                             text: viewModel.durationText
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             textStyle: AppTypography.bodyMedium(Theme.textSecondary)
                         }
                     }
@@ -125,7 +129,7 @@ Rectangle {
                             radius: 100
                             borderColor: "#3A3A4F"
                             enabled: !viewModel.queueing
-                            Accessible.name: "Add to queue"
+                            Accessible.name: L10n.addToQueue
                             onClicked: viewModel.addToQueue()
 
                             AppIcon {
@@ -162,7 +166,7 @@ Rectangle {
         y: 4
         iconName: "arrow_back"
         iconColor: Theme.textPrimary
-        Accessible.name: "Back"
+        text: L10n.backLabel
         onClicked: Router.pop("/home")
     }
 }

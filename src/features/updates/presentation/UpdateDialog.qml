@@ -18,6 +18,8 @@ AppDialog {
         viewModel.checkForUpdates();
     }
 
+    // Named for screen readers; the header below draws it with its icon.
+    title: "Mise à jour disponible"
     closePolicy: viewModel.downloading ? T.Popup.NoAutoClose : T.Popup.CloseOnEscape
 
     UpdateDialogViewModel {
@@ -38,7 +40,7 @@ AppDialog {
             Layout.fillWidth: true
             Layout.topMargin: 24
             Layout.rightMargin: 24
-            text: "Mise à jour disponible"
+            text: dialog.title
             textStyle: AppTypography.headlineSmall()
         }
     }

@@ -1,0 +1,383 @@
+#!/usr/bin/python3
+"""The listener's journeys, driven through the accessibility tree.
+
+Starts the stand-in backend on a free port and the real client under a
+private X server (Xvfb), a private session bus with the AT-SPI registry and a
+PulseAudio null sink (which plays in real time), then finds elements by role
+and name as a screen reader does, presses them, types and reads them back.
+A failed journey leaves a screenshot beside its name in the output folder.
+
+    tests/e2e/journeys.py --build BUILD_DIR [--out DIR] [journey ...]
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import urllib.request
+
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={dir}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+# No activatable services on that bus: a keyring would prompt for a password.
+
+ALBUM = "qobuz_30201"  # "Night Transit" by Lumen Drift in the demo catalogue
+FIRST_TRACK = "Platform Nine"
+SECOND_TRACK = "Sodium Skyline"
+ARTIST = "Lumen Drift"
+
+
+class JourneyFailed(Exception):
+    pass
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def wait_for(what, probe, timeout=20.0, interval=0.2):
+    end = time.monotonic() + timeout
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > end:
+            raise JourneyFailed("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+class Session:
+    """Xvfb, a session bus with the AT-SPI registry, PulseAudio and the stand-in."""
+
+    def __init__(self, build, work):
+        self.build = build
+        self.work = work
+        self.processes = []
+        self.clients = []
+        self.env = dict(os.environ)
+        for key in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "PULSE_SERVER"):
+            self.env.pop(key, None)
+        runtime = os.path.join(work, "run")
+        os.makedirs(runtime, mode=0o700)
+        self.env.update(HOME=work, XDG_RUNTIME_DIR=runtime,
+                        XDG_CONFIG_HOME=os.path.join(work, "config"),
+                        XDG_DATA_HOME=os.path.join(work, "data"),
+                        XDG_CACHE_HOME=os.path.join(work, "cache"))
+
+    def spawn(self, args, **kwargs):
+        process = subprocess.Popen(args, env=self.env, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def start(self):
+        xvfb = self.spawn(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.env["DISPLAY"] = ":" + xvfb.stdout.readline().decode().strip()
+
+        bus_dir = os.path.join(self.work, "bus")
+        os.makedirs(bus_dir)
+        config = os.path.join(self.work, "bus.conf")
+        with open(config, "w") as f:
+            f.write(BUS_CONFIG.format(dir=bus_dir))
+        bus = self.spawn(["dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+        self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        pulse = os.path.join(self.work, "pulse.sock")
+        self.spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--system=false",
+                    "--load=module-null-sink sink_name=null",
+                    "--load=module-native-protocol-unix socket=" + pulse],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for("PulseAudio", lambda: os.path.exists(pulse))
+        self.env["PULSE_SERVER"] = "unix:" + pulse
+
+        port = free_port()
+        self.standin_log = os.path.join(self.work, "standin.log")
+        self.spawn([os.path.join(self.build, "standin", "orvo-standin"), "--port", str(port),
+                    "--data", os.path.join(self.work, "standin.json")],
+                   stdout=open(self.standin_log, "w"), stderr=subprocess.STDOUT)
+        account = wait_for("the stand-in", lambda: re.search(
+            r"demo account: (\S+) / (\S+)", open(self.standin_log).read()))
+        self.username, self.password = account.group(1), account.group(2)
+        origin = "http://127.0.0.1:%d" % port
+        self.origin = origin
+        self.env.update(ORVO_API_ORIGIN=origin, ORVO_WEB_ORIGIN=origin,
+                        ORVO_LRCLIB_ORIGIN=origin + "/lrclib",
+                        ORVO_SPOTIFY_ACCOUNTS_ORIGIN=origin + "/spotify-accounts",
+                        ORVO_SPOTIFY_API_ORIGIN=origin + "/spotify-api",
+                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QUICK_BACKEND="software")
+        # pyatspi finds the accessibility bus through these, once, at import.
+        os.environ.update({k: self.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
+
+    def api(self, method, path, body=None, token=None):
+        """What the stand-in holds, asked as the demo account."""
+        request = urllib.request.Request(self.origin + path, method=method,
+                                         data=json.dumps(body).encode() if body else None)
+        request.add_header("Content-Type", "application/json")
+        if token:
+            request.add_header("Authorization", "Bearer " + token)
+        with urllib.request.urlopen(request, timeout=5) as reply:
+            return json.loads(reply.read() or b"null")
+
+    def listens(self):
+        token = self.api("POST", "/api/auth/login",
+                         {"username": self.username, "password": self.password})["token"]
+        return [entry.get("title") for entry in self.api("GET", "/api/history", token=token)]
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+        for process in reversed(self.processes):
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", path], env=self.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+class Client:
+    """The running client as an assistive technology sees it."""
+
+    def __init__(self, session, location=None):
+        import pyatspi
+        self.atspi = pyatspi
+        self.session = session
+        self.log = os.path.join(session.work, "client-%d.log" % len(session.processes))
+        args = [os.path.join(session.build, "src", "orvo")] + ([location] if location else [])
+        self.process = session.spawn(args, stdout=open(self.log, "w"), stderr=subprocess.STDOUT)
+        session.clients.append(self)
+        self.app = wait_for("the client on the accessibility bus", self._find_app, timeout=30)
+        # No window manager gives it the keyboard: take it as a listener's click would.
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                 str(self.process.pid)], env=session.env, check=True,
+                                capture_output=True, text=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=session.env, check=True)
+
+    def _find_app(self):
+        desktop = self.atspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=10)
+
+    def nodes(self, showing_only=True):
+        """Every node shown on the screen, in tree order; with showing_only
+        False, also those scrolled out of view or on pages underneath."""
+        found = []
+
+        def walk(node, depth):
+            try:
+                if node is None:
+                    return
+                if (showing_only and depth > 1 and
+                        not node.getState().contains(self.atspi.STATE_SHOWING)):
+                    return
+                found.append(node)
+                for i in range(node.childCount):
+                    walk(node.getChildAtIndex(i), depth + 1)
+            except Exception:
+                # Gone while we looked: a page that was leaving.
+                return
+
+        walk(self.app, 0)
+        return found
+
+    def find(self, role, name, timeout=20.0):
+        """The last shown node with that role whose name is `name` (or starts
+        with it, for a name ending in "*")."""
+        def matches(node):
+            try:
+                if node.getRoleName() != role:
+                    return False
+                if name.endswith("*"):
+                    return node.name.startswith(name[:-1])
+                return node.name == name
+            except Exception:
+                return False
+
+        # What is on the screen first; else what a screen reader reaches by
+        # moving through the page (a button scrolled out of view).
+        def probe():
+            return (next((n for n in reversed(self.nodes()) if matches(n)), None) or
+                    next((n for n in reversed(self.nodes(False)) if matches(n)), None))
+
+        return wait_for("%s %r" % (role, name), probe, timeout=timeout)
+
+    def has_state(self, node, state):
+        return node.getState().contains(getattr(self.atspi, "STATE_" + state.upper()))
+
+    def focus(self, role, name):
+        node = self.find(role, name)
+        node.queryComponent().grabFocus()
+        wait_for("focus on %s %r" % (role, name), lambda: self.has_state(node, "focused"), timeout=5)
+        return node
+
+    def press(self, role, name):
+        """Presses through the press action, as a screen reader's activation does."""
+        action = self.find(role, name).queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if "Press" not in names:
+            raise JourneyFailed("%s %r offers no press action (%s)" % (role, name, names))
+        action.doAction(names.index("Press"))
+
+    def keys(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "30"] + list(keys), env=self.session.env,
+                       check=True)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "30", text], env=self.session.env, check=True)
+
+
+def sign_in_with_the_keyboard(client, session, account=None):
+    name, secret = account or (session.username, session.password)
+    # The first field has the focus when the page opens.
+    username = client.find("text", "Username")
+    wait_for("the focus in Username", lambda: client.has_state(username, "focused"), timeout=5)
+    client.type(name)
+    client.keys("Tab")
+    password = client.find("password text", "")
+    wait_for("the focus in the password field", lambda: client.has_state(password, "focused"),
+             timeout=5)
+    if password.description != "Password":
+        raise JourneyFailed("the password field reads %r" % password.description)
+    client.type(secret)
+    client.keys("Return")
+
+
+def journey_sign_in(session):
+    client = Client(session)
+    client.find("heading", "Welcome Back")
+    sign_in_with_the_keyboard(client, session)
+    home = client.find("push button", "Home")
+    wait_for("Home selected", lambda: client.has_state(home, "selected"))
+    client.find("heading", "Good *")
+
+
+def journey_play_an_album(session):
+    client = Client(session, "/album/" + ALBUM)
+    sign_in_with_the_keyboard(client, session)
+    # Signing in carries on to the album that was asked for.
+    client.find("heading", "Night Transit")
+    tracks = client.find("list", "Night Transit")
+    if tracks.description != "6 tracks":
+        raise JourneyFailed("the track list reads %r" % tracks.description)
+    client.find("list item", "%s, %s, 0:20" % (FIRST_TRACK, ARTIST))
+    client.press("push button", "Play")
+    client.find("push button", "Now playing: %s, %s" % (FIRST_TRACK, ARTIST))
+    client.find("push button", "Pause")
+    client.press("push button", "Next track")
+    client.find("push button", "Now playing: %s, %s" % (SECOND_TRACK, ARTIST))
+    client.focus("push button", "Now playing: *")
+    client.keys("Return")
+    seek = client.find("slider", "Position in track")
+    start = seek.queryValue().currentValue
+    # The null sink plays in real time: the position moves as on a listener's machine.
+    wait_for("the position to move", lambda: seek.queryValue().currentValue >= start + 1500,
+             timeout=10)
+    # The stand-in heard the listen.
+    wait_for("the listens in the history",
+             lambda: session.listens()[:2] == [SECOND_TRACK, FIRST_TRACK])
+
+
+def journey_switch_account(session):
+    client = Client(session, "/album/" + ALBUM)
+    sign_in_with_the_keyboard(client, session)
+    client.press("push button", "Play")
+    client.find("push button", "Now playing: *")
+    client.press("push button", "Home")
+    client.press("push button", "Settings")
+    client.press("push button", "Sign Out")
+    client.find("heading", "Welcome Back")
+    if any(n.name.startswith("Now playing: ") for n in client.nodes()):
+        raise JourneyFailed("the mini player outlived the account")
+
+    other = ("second-listener", "another-secret")
+    session.api("POST", "/api/auth/register", {"username": other[0], "password": other[1]})
+    sign_in_with_the_keyboard(client, session, other)
+    # Signed in: the shell with its navigation.
+    client.find("push button", "Library")
+    # Nothing of the first account: no current track, so no mini player.
+    time.sleep(1)
+    if any(n.name.startswith("Now playing: ") for n in client.nodes()):
+        raise JourneyFailed("the first account's track is still current")
+
+
+JOURNEYS = {
+    "sign-in": journey_sign_in,
+    "play-an-album": journey_play_an_album,
+    "switch-account": journey_switch_account,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--out", default=None)
+    parser.add_argument("journeys", nargs="*", default=list(JOURNEYS))
+    args = parser.parse_args()
+    out = args.out or os.path.join(args.build, "e2e")
+    os.makedirs(out, exist_ok=True)
+
+    # One X server, bus and stand-in for all: each journey starts its own
+    # client, which starts signed out (no keychain on the private bus).
+    work = tempfile.mkdtemp(prefix="orvo-e2e-")
+    session = Session(os.path.abspath(args.build), work)
+    failed = []
+    try:
+        session.start()
+        for name in args.journeys:
+            started = time.monotonic()
+            try:
+                JOURNEYS[name](session)
+                print("journey %s: passed in %.1f s" % (name, time.monotonic() - started))
+            except Exception:
+                failed.append(name)
+                shot = os.path.join(out, name + ".png")
+                session.screenshot(shot)
+                print("journey %s: FAILED after %.1f s (screenshot %s)" %
+                      (name, time.monotonic() - started, shot))
+                traceback.print_exc()
+            finally:
+                for client in session.clients:
+                    client.close()
+                session.clients.clear()
+    finally:
+        session.stop()
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
