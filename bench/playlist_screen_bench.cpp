@@ -2,13 +2,8 @@
 // navigation until the first frame that shows the list, with the software
 // renderer and the program's own QML.
 #include "bench_fixtures.h"
-#include "core/network/api_client.h"
+#include "library_ui.h"
 #include "core/router/app_router.h"
-#include "database/app_database.h"
-#include "database/app_database_provider.h"
-#include "database/playlist_dao.h"
-#include "database/track_cache_dao.h"
-#include "features/playlists/data/playlist_repository.h"
 #include "features/playlists/providers/playlist_providers.h"
 #include "ui/ui_harness.h"
 
@@ -26,14 +21,7 @@ namespace {
 void BM_OpenLongPlaylistToFirstFrame(benchmark::State &state)
 {
     LibraryMirror mirror;
-    const auto repository =
-        PlaylistRepository::create(mirror.db, ApiClient::create(unreachableOrigin(), QString()));
-    UiOptions options;
-    options.initialLocation = QStringLiteral("/library");
-    options.signedIn = true;
-    options.overrides.push_back(graph::overrideWithValue(playlistRepositoryProvider, repository));
-    options.overrides.push_back(graph::overrideWithValue(appDatabaseProvider, mirror.db));
-    UiHarness ui(std::move(options));
+    UiHarness ui(libraryUiOptions(mirror, QStringLiteral("/library")));
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 
     for (auto _ : state) {

@@ -4,12 +4,9 @@
 // (polish, sync, render and swap); the counters give the 95th percentile and
 // the worst frame over several flings down and back up.
 #include "bench_fixtures.h"
-#include "core/network/api_client.h"
+#include "library_ui.h"
 #include "core/router/app_router.h"
-#include "database/app_database_provider.h"
 #include "features/player/data/orvo_audio_handler.h"
-#include "features/playlists/data/playlist_repository.h"
-#include "features/playlists/providers/playlist_providers.h"
 #include "ui/ui_harness.h"
 
 #include <QGuiApplication>
@@ -90,14 +87,7 @@ void flingAndReport(benchmark::State &state, QQuickItem *list, int times)
 void BM_FlingLongPlaylist(benchmark::State &state)
 {
     LibraryMirror mirror;
-    const auto repository =
-        PlaylistRepository::create(mirror.db, ApiClient::create(unreachableOrigin(), QString()));
-    UiOptions options;
-    options.initialLocation = QStringLiteral("/playlist/p");
-    options.signedIn = true;
-    options.overrides.push_back(graph::overrideWithValue(playlistRepositoryProvider, repository));
-    options.overrides.push_back(graph::overrideWithValue(appDatabaseProvider, mirror.db));
-    UiHarness ui(std::move(options));
+    UiHarness ui(libraryUiOptions(mirror, QStringLiteral("/playlist/p")));
     QQuickItem *list = ui.waitFor(QStringLiteral("playlistTrackList"));
     if (!list ||
         !QTest::qWaitFor(

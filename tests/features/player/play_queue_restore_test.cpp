@@ -16,6 +16,7 @@
 #include "features/recommendations/data/recommendation_repository.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_secure_store.h"
+#include "support/pending_tasks.h"
 #include "support/recording_taskbar_buttons.h"
 #include "support/scripted_http_server.h"
 #include "support/snack_bar_recorder.h"
@@ -152,7 +153,8 @@ TEST_F(PlayQueueRestoreTest, QueueCurrentItemShuffleAndPositionComeBackPaused)
         // Written on pausing, not on every tick.
         EXPECT_EQ(preferences->value(PlayQueueStore::kPositionKey).toLongLong(), 42000);
         waitForRows(*run, 5);
-        QCoreApplication::processEvents();
+        // The listens of this run reach the server before they are counted.
+        orvo::testing::finishPendingTasks();
         queue = run->handler->queue().value();
         shuffleOrder = run->handler->shuffleIndices();
     }
@@ -182,7 +184,7 @@ TEST_F(PlayQueueRestoreTest, QueueCurrentItemShuffleAndPositionComeBackPaused)
     EXPECT_FALSE(run->engine->playing());
     EXPECT_FALSE(run->handler->playbackState().value().playing);
     // The restored item was recorded by the run that played it.
-    QCoreApplication::processEvents();
+    orvo::testing::finishPendingTasks();
     EXPECT_EQ(server.count("POST", "/api/history"), listensBefore);
     // A second restore in the same run does nothing.
     EXPECT_FALSE(runTask(run->keeper->restoreOnce(run->service)));
