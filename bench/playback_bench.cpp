@@ -1,3 +1,4 @@
+#include "bench_main.h"
 #include "core/async/run_task.h"
 #include "core/network/api_client.h"
 #include "database/app_database.h"
@@ -174,10 +175,5 @@ BENCHMARK(BM_ClickToFirstAudio_Downloaded)
 
 int main(int argc, char **argv)
 {
-    // Coroutine continuations, the engine's events and networking need an event loop.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -212,8 +212,9 @@ TEST_F(SearchScreenTest, ChipsFilterTheSectionsAndNeverTurnThemselvesOff)
 
     for (int pass = 0; pass < 2; ++pass) {
         ui.click("filterChip_album");
-        if (pass == 0)
+        if (pass == 0) {
             ASSERT_TRUE(waitUntil([&] { return delay.holding(); }));
+        }
         // Choosing the selected chip again sets the same filter again.
         QTest::qWait(20);
         delay.release();
