@@ -142,5 +142,5 @@ int main(int argc, char **argv)
 {
     // The unreachable relay is reported on every lookup; keep the figures readable.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    return runBenchmarks<QCoreApplication>(argc, argv);
+    return orvo::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -100,5 +100,5 @@ BENCHMARK(BM_Download50MBIntoMemory)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QCoreApplication>(argc, argv);
+    return orvo::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

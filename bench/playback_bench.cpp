@@ -175,5 +175,5 @@ BENCHMARK(BM_ClickToFirstAudio_Downloaded)
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QCoreApplication>(argc, argv);
+    return orvo::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

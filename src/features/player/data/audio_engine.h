@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/value_stream.h"
-#include "features/player/domain/sound_settings.h"
+#include "core/providers/sound_settings.h"
 
 #include <QCoro/QCoroTask>
 #include <QMap>

@@ -2,8 +2,7 @@
 
 #include "core/network/transport_error.h"
 #include "core/utils/snack_bar_helper.h"
-#include "features/downloads/data/download_service.h"
-#include "features/downloads/domain/offline_collections_providers.h"
+#include "features/downloads/downloads_providers.h"
 #include "features/player/presentation/detached_action.h"
 #include "features/player/presentation/track_variant.h"
 #include "features/playlists/providers/playlist_providers.h"

@@ -5,7 +5,7 @@
 #include "core/router/shown_page.h"
 #include "core/utils/app_config.h"
 #include "core/utils/snack_bar_helper.h"
-#include "features/downloads/domain/offline_collections_providers.h"
+#include "features/downloads/downloads_providers.h"
 #include "features/player/data/player_service.h"
 #include "features/player/presentation/player_providers.h"
 #include "features/playlists/providers/playlist_providers.h"
