@@ -21,6 +21,7 @@ import sys
 import tempfile
 import time
 import traceback
+import urllib.parse
 import urllib.request
 
 BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
@@ -145,6 +146,10 @@ class Session:
                          {"username": self.username, "password": self.password})["token"]
         return [entry.get("title") for entry in self.api("GET", "/api/history", token=token)]
 
+    def token(self):
+        return self.api("POST", "/api/auth/login",
+                        {"username": self.username, "password": self.password})["token"]
+
     def stop(self):
         for process in reversed(self.processes):
             if process.poll() is None:
@@ -213,9 +218,10 @@ class Client:
         walk(self.app, 0)
         return found
 
-    def find(self, role, name, timeout=20.0):
+    def find(self, role, name, timeout=20.0, first=False):
         """The last shown node with that role whose name is `name` (or starts
-        with it, for a name ending in "*")."""
+        with it, for a name ending in "*"); with `first`, the first one (a
+        page's control rather than the mini player's of the same name)."""
         def matches(node):
             try:
                 if node.getRoleName() != role:
@@ -229,8 +235,9 @@ class Client:
         # What is on the screen first; else what a screen reader reaches by
         # moving through the page (a button scrolled out of view).
         def probe():
-            return (next((n for n in reversed(self.nodes()) if matches(n)), None) or
-                    next((n for n in reversed(self.nodes(False)) if matches(n)), None))
+            order = (lambda nodes: nodes) if first else reversed
+            return (next((n for n in order(self.nodes()) if matches(n)), None) or
+                    next((n for n in order(self.nodes(False)) if matches(n)), None))
 
         return wait_for("%s %r" % (role, name), probe, timeout=timeout)
 
@@ -243,9 +250,9 @@ class Client:
         wait_for("focus on %s %r" % (role, name), lambda: self.has_state(node, "focused"), timeout=5)
         return node
 
-    def press(self, role, name):
+    def press(self, role, name, first=False):
         """Presses through the press action, as a screen reader's activation does."""
-        action = self.find(role, name).queryAction()
+        action = self.find(role, name, first=first).queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
         if "Press" not in names:
             raise JourneyFailed("%s %r offers no press action (%s)" % (role, name, names))
@@ -333,10 +340,147 @@ def journey_switch_account(session):
         raise JourneyFailed("the first account's track is still current")
 
 
+ALBUM_TRACKS = [FIRST_TRACK, SECOND_TRACK, "Last Train Home", "Interlude (Tunnel Lights)",
+                "Overpass", "Horizon Line"]
+
+
+def now_playing(client):
+    return client.find("push button", "Now playing: *").name[len("Now playing: "):]
+
+
+def open_now_playing(client):
+    client.focus("push button", "Now playing: *")
+    client.keys("Return")
+    client.find("heading", "Now Playing")
+
+
+def search_and_open_album(client):
+    client.press("push button", "Search")
+    client.type("Night Transit")
+    client.press("list item", "Night Transit, " + ARTIST)
+    client.find("heading", "Night Transit")
+
+
+def journey_search_and_shuffle(session):
+    client = Client(session)
+    sign_in_with_the_keyboard(client, session)
+    search_and_open_album(client)
+    # The album's own buttons come before the mini player's of the same name.
+    client.press("push button", "Play", first=True)
+    client.find("push button", "Now playing: %s, %s" % (FIRST_TRACK, ARTIST))
+    client.press("push button", "Shuffle", first=True)
+    wait_for("shuffle on", lambda: client.has_state(client.find("push button", "Shuffle"), "checked"))
+    # The shuffled queue is in place once its first track is played again.
+    wait_for("the shuffled queue", lambda: session.listens()[:2] == [FIRST_TRACK, FIRST_TRACK])
+    played = [now_playing(client)]
+    for _ in ALBUM_TRACKS[1:]:
+        client.press("push button", "Next track")
+        wait_for("the next track", lambda: now_playing(client) != played[-1], timeout=10)
+        played.append(now_playing(client))
+    # Every track of the album once.
+    if sorted(played) != sorted("%s, %s" % (t, ARTIST) for t in ALBUM_TRACKS):
+        raise JourneyFailed("shuffled play went %r" % played)
+    wait_for("a listen for each", lambda: sorted(session.listens()[:6]) == sorted(ALBUM_TRACKS))
+    client.press("push button", "Next track")
+    wait_for("the next track", lambda: now_playing(client) != played[-1], timeout=10)
+    client.keys("space")
+    wait_for("the pause", lambda: not any(n.name == "Pause" for n in client.nodes()), timeout=5)
+
+
+def liked_playlist(session):
+    """The titles in the account's liked playlist, on the stand-in."""
+    token = session.token()
+    liked = next(p for p in session.api("GET", "/api/playlists", token=token)
+                 if p["name"] == "Titres likés")
+    return [t["title"] for t in session.api("GET", "/api/playlists/%s/tracks" % liked["id"],
+                                            token=token)]
+
+
+def journey_like(session):
+    client = Client(session)
+    sign_in_with_the_keyboard(client, session)
+    client.press("push button", "Search")
+    client.type("Night Transit")
+    client.press("list item", "%s, %s, 0:20" % (FIRST_TRACK, ARTIST))
+    open_now_playing(client)
+    client.press("push button", "Like")
+    client.find("alert", "Added to Titres likés")
+    wait_for("Like checked", lambda: client.has_state(client.find("push button", "Like"), "checked"))
+    wait_for("the like on the stand-in", lambda: liked_playlist(session) == [FIRST_TRACK])
+    client.press("push button", "Close now playing")
+    client.press("push button", "Library")
+    client.press("push button", "Liked Tracks*")
+    row = "%s, %s, 0:20" % (FIRST_TRACK, ARTIST)
+    client.find("list item", row)
+    wait_for("one liked track", lambda: client.find("list", "Liked Tracks").description == "1 track")
+
+    # Unliked from now playing while the liked page is underneath: it follows.
+    open_now_playing(client)
+    client.press("push button", "Like")
+    client.find("alert", "Removed from Titres likés")
+    wait_for("the unlike on the stand-in", lambda: liked_playlist(session) == [])
+    client.press("push button", "Close now playing")
+    wait_for("no liked track", lambda: client.find("list", "Liked Tracks").description == "No tracks")
+    if any(n.name == row for n in client.nodes()):
+        raise JourneyFailed("the unliked track is still listed")
+
+def lrc_lines(session, title):
+    """The timed lines the stand-in serves for a title: [(seconds, text)]."""
+    query = urllib.parse.urlencode({"track_name": title, "artist_name": ARTIST})
+    with urllib.request.urlopen(session.origin + "/lrclib/api/search?" + query, timeout=5) as reply:
+        synced = json.loads(reply.read())[0]["syncedLyrics"]
+    lines = []
+    for minutes, seconds, text in re.findall(r"^\[(\d+):(\d+\.\d+)\] ?(.*)$", synced, re.M):
+        lines.append((int(minutes) * 60 + float(seconds), text))
+    return lines
+
+
+def journey_lyrics(session):
+    lines = lrc_lines(session, FIRST_TRACK)
+    texts = [text for _, text in lines]
+    client = Client(session)
+    sign_in_with_the_keyboard(client, session)
+    client.press("push button", "Search")
+    client.type("Night Transit")
+    client.press("list item", "%s, %s, 0:20" % (FIRST_TRACK, ARTIST))
+    open_now_playing(client)
+    lyrics = client.find("push button", "Lyrics")
+    if not client.has_state(lyrics, "checked"):
+        client.press("push button", "Lyrics")
+    wait_for("Lyrics on", lambda: client.has_state(lyrics, "checked"))
+    client.find("list item", texts[0])
+    seek = client.find("slider", "Position in track")
+
+    def sung():
+        """A sung line not seen yet, with the position it was read at (s)."""
+        position = seek.queryValue().currentValue / 1000
+        for node in client.nodes():
+            if (node.getRoleName() == "list item" and node.name in texts and
+                    node.name not in seen and client.has_state(node, "selected")):
+                return node.name, position
+        return None
+
+    # Each sung line is the one of the audio's position, and it moves on.
+    seen = []
+    while len(seen) < 3:
+        name, position = wait_for("a sung line after %r" % seen, sung, timeout=6)
+        index = texts.index(name)
+        start, end = lines[index][0], lines[index + 1][0]
+        # The line and the slider are read a moment apart.
+        if not start - 0.5 <= position <= end + 0.5:
+            raise JourneyFailed("%r sung at %.1f s (it runs %.1f-%.1f s)" % (name, position, start, end))
+        if seen and texts.index(seen[-1]) > index:
+            raise JourneyFailed("the sung line went back from %r to %r" % (seen[-1], name))
+        seen.append(name)
+
+
 JOURNEYS = {
     "sign-in": journey_sign_in,
     "play-an-album": journey_play_an_album,
     "switch-account": journey_switch_account,
+    "search-and-shuffle": journey_search_and_shuffle,
+    "like": journey_like,
+    "lyrics": journey_lyrics,
 }
 
 
