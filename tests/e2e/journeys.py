@@ -5,7 +5,8 @@ Starts the stand-in backend on a free port and the real client under a
 private X server (Xvfb), a private session bus with the AT-SPI registry and a
 PulseAudio null sink (which plays in real time), then finds elements by role
 and name as a screen reader does, presses them, types and reads them back.
-A failed journey leaves a screenshot beside its name in the output folder.
+A failed journey leaves a screenshot and the client's log beside its name in
+the output folder.
 
     tests/e2e/journeys.py --build BUILD_DIR [--out DIR] [journey ...]
 """
@@ -104,6 +105,14 @@ class Session:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The registry answers before anything asks it for applications: a
+        # first question that finds it starting leaves the list empty for good.
+        a11y_bus = wait_for("the accessibility bus", lambda: self._ask(
+            ["--session", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"]))
+        address = re.search(r'string "([^"]+)"', a11y_bus).group(1)
+        wait_for("the accessibility registry", lambda: self._ask(
+            ["--bus=" + address, "--dest=org.a11y.atspi.Registry",
+             "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible.GetChildren"]))
 
         pulse = os.path.join(self.work, "pulse.sock")
         self.spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--system=false",
@@ -113,14 +122,8 @@ class Session:
         wait_for("PulseAudio", lambda: os.path.exists(pulse))
         self.env["PULSE_SERVER"] = "unix:" + pulse
 
-        port = free_port()
-        self.standin_log = os.path.join(self.work, "standin.log")
-        self.spawn([os.path.join(self.build, "standin", "orvo-standin"), "--port", str(port),
-                    "--data", os.path.join(self.work, "standin.json")],
-                   stdout=open(self.standin_log, "w"), stderr=subprocess.STDOUT)
-        account = wait_for("the stand-in", lambda: re.search(
-            r"demo account: (\S+) / (\S+)", open(self.standin_log).read()))
-        self.username, self.password = account.group(1), account.group(2)
+        port = self.port = free_port()
+        self.start_standin(port)
         origin = "http://127.0.0.1:%d" % port
         self.origin = origin
         self.env.update(ORVO_API_ORIGIN=origin, ORVO_WEB_ORIGIN=origin,
@@ -130,6 +133,29 @@ class Session:
                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QUICK_BACKEND="software")
         # pyatspi finds the accessibility bus through these, once, at import.
         os.environ.update({k: self.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
+
+    def _ask(self, args):
+        """A D-Bus method's reply, or None when it failed."""
+        reply = subprocess.run(["dbus-send", "--print-reply"] + args, env=self.env,
+                               capture_output=True, text=True)
+        return reply.stdout if reply.returncode == 0 else None
+
+    def start_standin(self, port):
+        """The stand-in on `port`, with the state it kept when it last stopped."""
+        self.standin_log = os.path.join(self.work, "standin.log")
+        self.standin = self.spawn([os.path.join(self.build, "standin", "orvo-standin"),
+                                   "--port", str(port),
+                                   "--data", os.path.join(self.work, "standin.json")],
+                                  stdout=open(self.standin_log, "w"), stderr=subprocess.STDOUT)
+        account = wait_for("the stand-in", lambda: re.search(
+            r"demo account: (\S+) / (\S+)", open(self.standin_log).read()))
+        self.username, self.password = account.group(1), account.group(2)
+
+    def stop_standin(self):
+        # Killed: a clean stop waits seconds for the client's idle keep-alive
+        # connections, and every change was saved when it was made.
+        self.standin.kill()
+        self.standin.wait(timeout=10)
 
     def api(self, method, path, body=None, token=None):
         """What the stand-in holds, asked as the demo account."""
@@ -473,6 +499,36 @@ def journey_lyrics(session):
             raise JourneyFailed("the sung line went back from %r to %r" % (seen[-1], name))
         seen.append(name)
 
+def journey_download_and_play_offline(session):
+    client = Client(session)
+    sign_in_with_the_keyboard(client, session)
+    search_and_open_album(client)
+    client.press("push button", "Download for offline listening", first=True)
+    # The done mark: the button now offers the removal.
+    wait_for("the done mark", lambda: any(n.name == "Remove from device" and
+                                          n.getRoleName() == "push button"
+                                          for n in client.nodes()), timeout=30)
+    rows = [n.name for n in client.nodes() if n.getRoleName() == "list item" and
+            n.name.startswith(tuple(ALBUM_TRACKS))]
+    if not rows or not all(name.endswith(", downloaded") for name in rows):
+        raise JourneyFailed("the rows read %r" % rows)
+    files = [os.path.join(folder, name)
+             for folder, _, names in os.walk(session.env["XDG_DATA_HOME"])
+             if os.path.basename(folder) == "cache_data" for name in names]
+    if len(files) != len(ALBUM_TRACKS) or not all(os.path.getsize(f) > 0 for f in files):
+        raise JourneyFailed("the downloaded files are %r" % files)
+
+    session.stop_standin()
+    try:
+        client.press("push button", "Play", first=True)
+        client.find("push button", "Now playing: %s, %s" % (FIRST_TRACK, ARTIST))
+        open_now_playing(client)
+        seek = client.find("slider", "Position in track")
+        wait_for("the offline track to play",
+                 lambda: seek.queryValue().currentValue >= 1500, timeout=10)
+    finally:
+        session.start_standin(session.port)
+
 
 JOURNEYS = {
     "sign-in": journey_sign_in,
@@ -481,6 +537,7 @@ JOURNEYS = {
     "search-and-shuffle": journey_search_and_shuffle,
     "like": journey_like,
     "lyrics": journey_lyrics,
+    "download-and-play-offline": journey_download_and_play_offline,
 }
 
 
@@ -510,7 +567,10 @@ def main():
                 failed.append(name)
                 shot = os.path.join(out, name + ".png")
                 session.screenshot(shot)
-                print("journey %s: FAILED after %.1f s (screenshot %s)" %
+                # The client's own lines tell what it did meanwhile.
+                for i, client in enumerate(session.clients):
+                    shutil.copy(client.log, os.path.join(out, "%s-client-%d.log" % (name, i)))
+                print("journey %s: FAILED after %.1f s (screenshot %s, client log beside it)" %
                       (name, time.monotonic() - started, shot))
                 traceback.print_exc()
             finally:
