@@ -126,6 +126,18 @@ class Session:
         self.start_standin(port)
         origin = "http://127.0.0.1:%d" % port
         self.origin = origin
+        # The client opens web pages with xdg-open: ours is the browser stand-in.
+        bin_dir = os.path.join(self.work, "bin")
+        os.makedirs(bin_dir)
+        self.browser = os.path.join(bin_dir, "xdg-open")
+        with open(self.browser, "w") as f:
+            f.write(BROWSER)
+        os.chmod(self.browser, 0o755)
+        standin = open(self.standin_log).read()
+        self.env.update(PATH=bin_dir + os.pathsep + self.env["PATH"],
+                        ORVO_SPOTIFY_CLIENT_ID=re.search(r"spotify client id: (\S+)", standin).group(1),
+                        ORVO_SPOTIFY_CLIENT_SECRET=re.search(r"spotify client secret: (\S+)",
+                                                             standin).group(1))
         self.env.update(ORVO_API_ORIGIN=origin, ORVO_WEB_ORIGIN=origin,
                         ORVO_LRCLIB_ORIGIN=origin + "/lrclib",
                         ORVO_SPOTIFY_ACCOUNTS_ORIGIN=origin + "/spotify-accounts",
@@ -529,6 +541,54 @@ def journey_download_and_play_offline(session):
     finally:
         session.start_standin(session.port)
 
+def playlists_on_standin(session):
+    """{name: [titles]} of the demo account's playlists, on the stand-in."""
+    token = session.token()
+    return {p["name"]: [t["title"] for t in session.api(
+                "GET", "/api/playlists/%s/tracks" % p["id"], token=token)]
+            for p in session.api("GET", "/api/playlists", token=token)}
+
+
+BROWSER = """#!/usr/bin/python3
+# The browser the client opens for the Spotify sign-in: it follows the
+# authorisation's redirect back to the client's loopback listener.
+import sys, urllib.request
+with open(sys.argv[0] + ".log", "a") as log:
+    with urllib.request.urlopen(sys.argv[1], timeout=10) as reply:
+        log.write("%d %s\\n" % (reply.status, reply.geturl()))
+"""
+
+
+def journey_imports(session):
+    client = Client(session)
+    sign_in_with_the_keyboard(client, session)
+    client.press("push button", "Library")
+    client.press("push button", "Create Playlist")
+    client.find("heading", "Create Playlist")
+    client.focus("text", "Playlist URL")
+    client.type("https://www.deezer.com/playlist/908622001")
+    client.press("push button", "Import")
+    # The imported playlist opens, its tracks in the stand-in's order.
+    page = client.find("list", "Orvo Discoveries")
+    wait_for("the imported tracks", lambda: page.description == "11 tracks")
+    deezer = session.api("GET", "/api/deezer/api/playlist/908622001",
+                         token=session.token())["tracks"]["data"]
+    wait_for("the import on the stand-in", lambda: playlists_on_standin(session).get(
+        "Orvo Discoveries") == [t["title"] for t in deezer])
+    first = "%s, %s, " % (deezer[0]["title"], deezer[0]["artist"]["name"])
+    client.find("list item", first + "*")
+
+    client.press("push button", "Back")
+    client.press("push button", "Create Playlist")
+    client.press("push button", "Connect with Spotify")
+    # Connected: the account's Spotify playlists are offered for import.
+    client.press("push button", "Import Road Trip Mix")
+    client.find("list", "Road Trip Mix")
+    if not os.path.exists(session.browser + ".log"):
+        raise JourneyFailed("the client did not open the browser")
+    wait_for("the Spotify import on the stand-in",
+             lambda: playlists_on_standin(session).get("Road Trip Mix"))
+
 
 JOURNEYS = {
     "sign-in": journey_sign_in,
@@ -537,6 +597,7 @@ JOURNEYS = {
     "search-and-shuffle": journey_search_and_shuffle,
     "like": journey_like,
     "lyrics": journey_lyrics,
+    "imports": journey_imports,
     "download-and-play-offline": journey_download_and_play_offline,
 }
 
