@@ -302,10 +302,20 @@ QCoro::Task<> OrvoAudioHandler::addQueueItems(QList<MediaItem> items)
     QList<MediaItem> queue = queue_.value();
     const int first = static_cast<int>(queue.size());
     queue.append(items);
-    for (int i = 0; i < items.size(); ++i)
-        shuffleIndices_.append(first + i);
-    if (shuffleEnabled_)
-        regenerateShuffle(static_cast<int>(queue.size()), currentIndex_);
+    if (shuffleEnabled_ && currentIndex_ != -1) {
+        // Once something plays, the new block is shuffled on its own and
+        // follows the order already set: reshuffling everything would play
+        // again what was heard and put the rest behind the new tracks.
+        QList<int> added(items.size());
+        std::iota(added.begin(), added.end(), first);
+        dependencies_.shuffle(added);
+        shuffleIndices_.append(added);
+    } else {
+        for (int i = 0; i < items.size(); ++i)
+            shuffleIndices_.append(first + i);
+        if (shuffleEnabled_)
+            regenerateShuffle(static_cast<int>(queue.size()), currentIndex_);
+    }
     queue_.add(queue);
     recomputeEffectiveQueue();
     prepareNext();

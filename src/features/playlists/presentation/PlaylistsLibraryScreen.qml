@@ -145,6 +145,7 @@ Rectangle {
         width: 56
         height: 56
         Accessible.name: L10n.createPlaylistTitle
+        Accessible.onPressAction: clicked()
         onClicked: Router.push("/create-playlist")
         background: Rectangle {
             radius: 16
