@@ -1,5 +1,6 @@
 #include "core/network/api_client.h"
 
+#include "core/async/detached.h"
 #include "core/network/api_url.h"
 #include "core/network/reply_watchdog.h"
 #include "core/network/response_cache.h"
