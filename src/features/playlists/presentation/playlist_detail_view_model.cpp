@@ -74,7 +74,9 @@ void PlaylistDetailViewModel::_show(const graph::AsyncValue<std::optional<Playli
     // the value read after the last of them shows.
     if ((value.isLoading() || movesOnTheirWay_ > 0) && state_.status != PageState::Loading)
         return;
-    state_ = pageStateOf(value);
+    // A page that showed nothing yet waits for a fresh value: the order it
+    // moves rows in must be the stored one, not a stale copy.
+    state_ = value.isLoading() ? PageState() : pageStateOf(value);
     playlist_ = state_.status == PageState::Ready ? *value.value() : std::nullopt;
     _showVisible();
     emit changed();
