@@ -1,5 +1,6 @@
 #include "features/player/data/orvo_audio_handler.h"
 
+#include "core/async/detached.h"
 #include "core/platform/taskbar_buttons.h"
 #include "core/utils/snack_bar_helper.h"
 #include "core/utils/token_redaction.h"
@@ -31,15 +32,10 @@ QString textOf(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
-// Runs an operation nobody awaits (engine callbacks, taskbar presses); its
-// failure is written to the log instead of being lost.
-QCoro::Task<> runDetached(QCoro::Task<> operation, QString name)
+// Runs an operation nobody awaits (engine callbacks, taskbar presses).
+void runDetached(QCoro::Task<> operation, QString name)
 {
-    try {
-        co_await std::move(operation);
-    } catch (const std::exception &error) {
-        logLine(QStringLiteral("[AudioHandler] %1 ERROR: %2").arg(name, textOf(error)));
-    }
+    orvo::runDetached(std::move(operation), QStringLiteral("AudioHandler"), std::move(name));
 }
 
 AudioProcessingState mapped(ProcessingState state)

@@ -1,5 +1,6 @@
 #include "features/player/data/player_service.h"
 
+#include "core/async/detached.h"
 #include "core/utils/token_redaction.h"
 #include "features/player/data/audio_source_repository.h"
 #include "features/player/data/orvo_audio_handler.h"
@@ -26,17 +27,6 @@ void logLine(const QString &line)
 QString textOf(const std::exception &error)
 {
     return QString::fromUtf8(error.what());
-}
-
-// A handler operation nobody awaits: its failure is logged, not lost.
-QCoro::Task<> detached(QCoro::Task<> operation, QString name)
-{
-    try {
-        co_await std::move(operation);
-    } catch (const std::exception &error) {
-        logLine(QStringLiteral("[PlayerService] ") + name + QStringLiteral(" ERROR: ") +
-                textOf(error));
-    }
 }
 
 void systemShuffle(QList<Track> &tracks)
@@ -161,7 +151,7 @@ QCoro::Task<> PlayerService::playTrack(Track track)
         if (stamp != playRequestToken_)
             co_return;
         logLine(QStringLiteral("[PlayerService] playTrack: Playing..."));
-        detached(handler_->play(), QStringLiteral("play"));
+        runDetached(handler_->play(), QStringLiteral("PlayerService"), QStringLiteral("play"));
         generateAutoQueue(track);
         co_await handler_->skipToQueueItem(0);
         logLine(QStringLiteral("[PlayerService] playTrack: Play called successfully."));
@@ -195,7 +185,7 @@ QCoro::Task<> PlayerService::playTracks(QList<Track> tracks, int startIndex)
         co_await handler_->addQueueItems(items);
         if (stamp != playRequestToken_)
             co_return;
-        detached(handler_->play(), QStringLiteral("play"));
+        runDetached(handler_->play(), QStringLiteral("PlayerService"), QStringLiteral("play"));
         // The index counts the items built: tracks without an address shift it.
         if (start < items.size()) {
             // A shuffled order that put items before the start would never
