@@ -113,8 +113,9 @@ TEST(AudioHandlerOverlap, OnlyTheNewestLoadActsAndOnlyWantedPlaybackStarts)
 
         EXPECT_EQ(rig.loadedId(), c.loaded);
         EXPECT_EQ(rig.handler->currentIndex(), c.currentIndex);
-        if (c.currentIndex != -1)
+        if (c.currentIndex != -1) {
             EXPECT_EQ(rig.currentItemId(), QString::number(c.currentIndex));
+        }
         EXPECT_EQ(rig.handler->playRequested(), c.playRequested);
         EXPECT_EQ(rig.handler->playbackState().value().playing, c.playRequested);
         EXPECT_EQ(rig.engine->playing(), c.enginePlaying);

@@ -263,9 +263,11 @@ TEST_F(PlayerServiceTest, PlayTrackPlaysRecordsOnceAndAppendsRelatedTracks)
     // Shuffled (reversed here), without the seed or a second r1.
     EXPECT_EQ(queueIds(), (QStringList{"seed", "r3", "r2", "r1"}));
     EXPECT_EQ(radioRequests(), 1);
-    for (const auto &request : server.requests())
-        if (request.path == QStringLiteral("/api/context_radio"))
+    for (const auto &request : server.requests()) {
+        if (request.path == QStringLiteral("/api/context_radio")) {
             EXPECT_EQ(request.query.queryItemValue("artist_name"), QStringLiteral("Band"));
+        }
+    }
     ASSERT_TRUE(waitUntil([this] { return listenedIds().size() == 1; }));
     EXPECT_EQ(listenedIds(), QStringList{"seed"});
     EXPECT_EQ(log.linesStartingWith("[PlayerService] Appended 3 auto-queue tracks.").size(), 1);

@@ -8,18 +8,28 @@
 
 namespace orvo {
 
+namespace {
+RedirectRequest refused(int status)
+{
+    RedirectRequest request;
+    request.refusal = status;
+    return request;
+}
+} // namespace
+
 RedirectRequest parseRedirectRequest(const QByteArray &requestHead)
 {
     const QList<QByteArray> requestLine = requestHead.left(requestHead.indexOf("\r\n")).split(' ');
     if (requestLine.size() != 3)
-        return {.refusal = 400};
+        return refused(400);
     const QUrl target(QString::fromLatin1(requestLine[1]), QUrl::StrictMode);
     if (!target.isValid() || target.path() != LoopbackRedirectServer::kCallbackPath)
-        return {.refusal = 404};
+        return refused(404);
     if (requestLine[0] != "GET")
-        return {.refusal = 405};
+        return refused(405);
     const QUrlQuery query(target);
-    return {.state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded),
+    return {.refusal = 0,
+            .state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded),
             .code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded)};
 }
 
