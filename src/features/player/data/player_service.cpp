@@ -373,9 +373,7 @@ void PlayerService::checkAutoQueueTrigger(const MediaItem &item)
         return;
     // The current item's own place: related tracks may repeat queued ones,
     // and the first copy of an id would count far from the end.
-    qsizetype index = handler_->shuffleEnabled()
-                          ? handler_->shuffleIndices().indexOf(handler_->currentIndex())
-                          : handler_->currentIndex();
+    qsizetype index = handler_->playQueue().playingPosition();
     if (index < 0 || index >= queue.size() || queue.at(index).id != item.id) {
         const auto found =
             std::find_if(queue.cbegin(), queue.cend(),
