@@ -4,13 +4,12 @@
 #include "core/utils/snack_bar_helper.h"
 #include "core/utils/token_redaction.h"
 #include "features/player/data/mpv_audio_engine.h"
+#include "features/player/data/playback_log.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <exception>
 
 namespace orvo {
 
@@ -20,26 +19,7 @@ namespace {
 
 constexpr auto positionInterval = 200ms;
 
-void logLine(const QString &line)
-{
-    qWarning().noquote() << redactToken(line);
-}
-
-QString textOf(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
-
-// Runs an operation nobody awaits (engine callbacks, taskbar presses); its
-// failure is written to the log instead of being lost.
-QCoro::Task<> runDetached(QCoro::Task<> operation, QString name)
-{
-    try {
-        co_await std::move(operation);
-    } catch (const std::exception &error) {
-        logLine(QStringLiteral("[AudioHandler] %1 ERROR: %2").arg(name, textOf(error)));
-    }
-}
+const QString logTag = QStringLiteral("[AudioHandler]");
 
 AudioProcessingState mapped(ProcessingState state)
 {
@@ -94,7 +74,7 @@ OrvoAudioHandler::OrvoAudioHandler(std::unique_ptr<AudioEngine> engine,
       taskbarButtons_(std::move(taskbarButtons)), dependencies_(std::move(dependencies)),
       effectiveQueue_(QList<MediaItem>{}), positionStopwatch_(dependencies_.monotonic)
 {
-    qInfo().noquote() << "[AudioHandler] _init starting...";
+    logPlaybackInfo(QStringLiteral("[AudioHandler] _init starting..."));
     subscriptions_.push_back(player_->playbackEventStream().subscribe(
         [this](const PlaybackEvent &event) { playbackState_.add(stateFor(event)); }));
     subscriptions_.push_back(
@@ -102,7 +82,7 @@ OrvoAudioHandler::OrvoAudioHandler(std::unique_ptr<AudioEngine> engine,
     subscriptions_.push_back(
         player_->processingStateStream().subscribe([this](ProcessingState state) {
             if (state == ProcessingState::completed)
-                runDetached(onTrackCompleted(), QStringLiteral("track completion"));
+                runDetached(onTrackCompleted(), logTag, QStringLiteral("track completion"));
         }));
     subscriptions_.push_back(player_->advanceStream().subscribe(
         [this](const SourceAdvance &advance) { onAdvance(advance); }));
@@ -182,8 +162,9 @@ void OrvoAudioHandler::rebuildTaskbarButtons()
 {
     const auto button = [this](const char *icon, const QString &tooltip,
                                QCoro::Task<> (OrvoAudioHandler::*action)(), const QString &name) {
-        return TaskbarButton{QString::fromLatin1(icon), tooltip,
-                             [this, action, name] { runDetached((this->*action)(), name); }};
+        return TaskbarButton{QString::fromLatin1(icon), tooltip, [this, action, name] {
+                                 runDetached((this->*action)(), logTag, name);
+                             }};
     };
     // The middle button follows what the engine really does.
     const bool playing = player_->playing();
@@ -431,7 +412,8 @@ QCoro::Task<OrvoAudioHandler::LoadResult> OrvoAudioHandler::_playCurrentIndex()
         } catch (const std::exception &error) {
             // The item stays current: the listener sees why, and may skip.
             if (!superseded()) {
-                logLine(QStringLiteral("[AudioHandler] setAudioSource ERROR: ") + textOf(error));
+                logPlaybackWarning(QStringLiteral("[AudioHandler] setAudioSource ERROR: ") +
+                                   textOf(error));
                 SnackBarHelper::_showSnackBar(QStringLiteral("Erreur de lecture: ") +
                                               redactToken(textOf(error)));
             }
@@ -453,7 +435,7 @@ QCoro::Task<OrvoAudioHandler::LoadResult> OrvoAudioHandler::_playCurrentIndex()
         prepareNext();
         co_return LoadResult::loaded;
     }
-    logLine(QStringLiteral("[AudioHandler] _playCurrentIndex ERROR: ") + *failure);
+    logPlaybackWarning(QStringLiteral("[AudioHandler] _playCurrentIndex ERROR: ") + *failure);
     // With repeat all, items that all fail would be skipped round for ever:
     // after one full pass without a success, stop.
     if (++consecutiveLoadFailures_ >= playQueue_.size()) {
@@ -505,7 +487,8 @@ void OrvoAudioHandler::prepareNext()
     // nothing more from the engine.
     if (player_->nextSource() == next)
         return;
-    runDetached(player_->setNextAudioSource(std::move(next)), QStringLiteral("prepare next"));
+    runDetached(player_->setNextAudioSource(std::move(next)), logTag,
+                QStringLiteral("prepare next"));
 }
 
 void OrvoAudioHandler::onAdvance(const SourceAdvance &advance)
@@ -516,7 +499,7 @@ void OrvoAudioHandler::onAdvance(const SourceAdvance &advance)
         // The item moved to could not be opened: loading it the usual way
         // fails the usual way (the listener is told, the failure counts).
         if (!advance.failure.isEmpty() && loadStage_ == LoadStage::none)
-            runDetached(reloadCurrent(), QStringLiteral("load"));
+            runDetached(reloadCurrent(), logTag, QStringLiteral("load"));
         return;
     }
     advancesSeen_ = advance.count;
@@ -526,7 +509,7 @@ void OrvoAudioHandler::onAdvance(const SourceAdvance &advance)
     const int index = std::exchange(preparedIndex_, -1);
     if (!playQueue_.select(index)) {
         // The queue changed under the move: what plays is decided anew.
-        runDetached(onTrackCompleted(), QStringLiteral("track completion"));
+        runDetached(onTrackCompleted(), logTag, QStringLiteral("track completion"));
         return;
     }
     // As at the end of a track followed by a load, without the load.
@@ -548,7 +531,7 @@ void OrvoAudioHandler::onOutputFailure()
     // again. The item stays current.
     playRequested_ = false;
     publishPlaying(false);
-    logLine(QStringLiteral("[AudioHandler] No audio output device"));
+    logPlaybackWarning(QStringLiteral("[AudioHandler] No audio output device"));
     SnackBarHelper::_showSnackBar(QStringLiteral("No audio output device"));
 }
 

@@ -1,0 +1,33 @@
+#include "features/player/data/playback_log.h"
+
+#include "core/utils/token_redaction.h"
+
+namespace orvo {
+
+Q_LOGGING_CATEGORY(playbackLog, "orvo.playback")
+
+QString textOf(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+void logPlaybackInfo(const QString &line)
+{
+    qCInfo(playbackLog).noquote() << redactToken(line);
+}
+
+void logPlaybackWarning(const QString &line)
+{
+    qCWarning(playbackLog).noquote() << redactToken(line);
+}
+
+QCoro::Task<> runDetached(QCoro::Task<> operation, QString tag, QString name)
+{
+    try {
+        co_await std::move(operation);
+    } catch (const std::exception &error) {
+        logPlaybackWarning(QStringLiteral("%1 %2 ERROR: %3").arg(tag, name, textOf(error)));
+    }
+}
+
+} // namespace orvo
