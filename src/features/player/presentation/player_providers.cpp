@@ -180,4 +180,13 @@ void setShuffleModeAndShow(graph::ProviderContainer &container, bool enabled)
                       QStringLiteral("setShuffleMode"));
 }
 
+QCoro::Task<> playShuffled(graph::ProviderContainer &container, QList<Track> tracks)
+{
+    // Read before the first await: the caller's container need not outlive it.
+    const auto service = container.read(playerServiceProvider);
+    container.readNotifier(shuffleModeProvider)->setState(true);
+    co_await service->setShuffleMode(true);
+    co_await service->playTracks(std::move(tracks), 0);
+}
+
 } // namespace orvo
