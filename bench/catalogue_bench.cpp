@@ -1,3 +1,4 @@
+#include "bench_main.h"
 #include "bench_fixtures.h"
 #include "core/async/run_task.h"
 #include "core/network/api_client.h"
@@ -139,12 +140,7 @@ BENCHMARK(BM_GetAlbumFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    // Coroutine continuations need an event loop.
-    QCoreApplication app(argc, argv);
     // The unreachable relay is reported on every lookup; keep the figures readable.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvo::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "bench_main.h"
 #include "bench_fixtures.h"
 #include "core/async/run_task.h"
 #include "database/app_database.h"
@@ -77,10 +78,5 @@ BENCHMARK(BM_ReorderTrack)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime
 
 int main(int argc, char **argv)
 {
-    // Coroutine continuations need an event loop.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

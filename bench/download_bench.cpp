@@ -1,5 +1,6 @@
 // Memory of one large download: the body is streamed to disk, so the peak
 // resident size must stay near the idle figure whatever the file size.
+#include "bench_main.h"
 #include "core/async/run_task.h"
 #include "features/downloads/data/file_download.h"
 
@@ -99,9 +100,5 @@ BENCHMARK(BM_Download50MBIntoMemory)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvo::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

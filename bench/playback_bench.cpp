@@ -1,3 +1,4 @@
+#include "bench_main.h"
 #include "core/async/run_task.h"
 #include "core/network/api_client.h"
 #include "database/app_database.h"
@@ -42,6 +43,7 @@ struct PlaybackRig {
     MpvAudioEngine *engine = nullptr;
     std::shared_ptr<OrvoAudioHandler> handler;
     std::shared_ptr<PlayerService> service;
+    int clicks = 0;
 
     PlaybackRig()
     {
@@ -106,6 +108,7 @@ struct PlaybackRig {
     // One click, timed until the engine reports playing.
     std::chrono::duration<double> clickToFirstAudio()
     {
+        ++clicks;
         QEventLoop loop;
         bool playing = false;
         auto subscription = engine->playingStream().subscribe([&](bool value) {
@@ -156,6 +159,44 @@ void BM_ClickToFirstAudio_Downloaded(benchmark::State &state)
     measure(state);
 }
 
+// The first play of a process, which loads libmpv unless the engine was
+// prepared, and the play after it. Needs a process of its own:
+// first_play_bench.py starts one per measurement. Argument: when the click
+// comes, in milliseconds after the engine was told to prepare as the program
+// tells it at its first page frame; -1: it was not told.
+void BM_FirstPlayAfterStart(benchmark::State &state)
+{
+    if (rig().clicks > 0) {
+        state.SkipWithError("another play came first: run this benchmark alone");
+        return;
+    }
+    const auto clickAfter = std::chrono::milliseconds(state.range(0));
+    for (auto _ : state) {
+        if (clickAfter.count() >= 0) {
+            rig().engine->prepare();
+            QEventLoop wait;
+            QTimer::singleShot(clickAfter, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        const auto first = rig().clickToFirstAudio();
+        rig().stop();
+        const auto second = rig().clickToFirstAudio();
+        rig().stop();
+        state.SetIterationTime(first.count());
+        state.counters["first_ms"] = first.count() * 1e3;
+        state.counters["second_ms"] = second.count() * 1e3;
+    }
+}
+
+BENCHMARK(BM_FirstPlayAfterStart)
+    ->ArgName("click_after_ms")
+    ->Arg(-1)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
 // Twenty clicks each; the median is the figure that counts.
 BENCHMARK(BM_ClickToFirstAudio_Streamed)
     ->Unit(benchmark::kMillisecond)
@@ -174,10 +215,5 @@ BENCHMARK(BM_ClickToFirstAudio_Downloaded)
 
 int main(int argc, char **argv)
 {
-    // Coroutine continuations, the engine's events and networking need an event loop.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvo::bench::runBenchmarks<QCoreApplication>(argc, argv);
 }

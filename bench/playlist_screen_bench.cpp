@@ -1,6 +1,7 @@
 // Opening a playlist of 10k tracks on the playlist page, from the
 // navigation until the first frame that shows the list, with the software
 // renderer and the program's own QML.
+#include "bench_main.h"
 #include "bench_fixtures.h"
 #include "library_ui.h"
 #include "core/router/app_router.h"
@@ -55,11 +56,5 @@ BENCHMARK(BM_OpenLongPlaylistToFirstFrame)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runScreenBenchmarks(argc, argv);
 }

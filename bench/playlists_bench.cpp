@@ -1,3 +1,4 @@
+#include "bench_main.h"
 #include "bench_fixtures.h"
 #include "core/async/run_task.h"
 #include "core/network/api_client.h"
@@ -44,10 +45,5 @@ BENCHMARK(BM_GetPlaylistOffline)
 
 int main(int argc, char **argv)
 {
-    // Coroutine continuations need an event loop.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

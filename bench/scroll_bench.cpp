@@ -3,6 +3,7 @@
 // tracks. The times are the ones the render loop reports for each frame
 // (polish, sync, render and swap); the counters give the 95th percentile and
 // the worst frame over several flings down and back up.
+#include "bench_main.h"
 #include "bench_fixtures.h"
 #include "library_ui.h"
 #include "core/router/app_router.h"
@@ -147,11 +148,5 @@ BENCHMARK(BM_FlingQueueSheet)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runScreenBenchmarks(argc, argv);
 }

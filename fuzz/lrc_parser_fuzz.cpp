@@ -1,6 +1,6 @@
 // libFuzzer entry point for the LRC parser: any text, even invalid UTF-8 or
 // a huge single line, must parse without crashing into lines sorted by time.
-#include "core/utils/lrc_parser.h"
+#include "features/lyrics/domain/lrc_parser.h"
 
 #include <QString>
 

@@ -68,7 +68,19 @@ QCoro::Task<> OrvoApplication::startUp()
             firstframetrace::traceFirstFrame(window);
             // Pages appear once the sign-in state is known.
             if (auto *app = window->findChild<OrvoAppViewModel *>()) {
-                const auto pageShown = firstframetrace::traceNextFrame(window, "first page frame");
+                const auto pageShown =
+                    [window, handler = audioHandler_,
+                     trace = firstframetrace::traceNextFrame(window, "first page frame")] {
+                        trace();
+                        // libmpv takes a good tenth of a second to load: loaded
+                        // in the background once the first page is on screen, the
+                        // first play need not wait for it, nor that page.
+                        QObject::connect(
+                            window, &QQuickWindow::frameSwapped, window,
+                            [handler] { handler->player().prepare(); },
+                            static_cast<Qt::ConnectionType>(Qt::QueuedConnection |
+                                                            Qt::SingleShotConnection));
+                    };
                 if (app->signInStatusKnown())
                     pageShown();
                 else

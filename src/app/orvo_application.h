@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/subscription.h"
+#include "core/platform/allocator_tuning.h"
 
 #include <QCoro/QCoroTask>
 #include <QQmlApplicationEngine>
@@ -43,6 +44,7 @@ private:
     // Keeps the audio engine's sound in step with the settings.
     Subscription soundSettings_;
     QQmlApplicationEngine engine_;
+    HeapTrimmer heapTrimmer_{std::chrono::seconds(30)};
 };
 
 } // namespace orvo

@@ -236,7 +236,8 @@ TEST(ViewModelTeardown, AViewModelDestroyedDuringAnAwaitIsNeverTouchedAgain)
                                   ScriptedResponse::json(200, QJsonObject{}).heldBack());
                  auto page = make<PlaylistDetailViewModel>();
                  page->vm().setPlaylistId("P");
-                 EXPECT_TRUE(QTest::qWaitFor([&] { return page->vm().status() == "data"; }, 10000));
+                 EXPECT_TRUE(QTest::qWaitFor(
+                     [&] { return page->vm().pageState().status == PageState::Ready; }, 10000));
                  page->vm().removeTrack(0);
                  return page;
              },
@@ -272,8 +273,8 @@ TEST(ViewModelTeardown, AViewModelDestroyedDuringAnAwaitIsNeverTouchedAgain)
              [](Rig &) {
                  auto page = make<TrackDetailViewModel>();
                  page->vm().setTrackId("t");
-                 EXPECT_TRUE(
-                     QTest::qWaitFor([&] { return page->vm().status() == "ready"; }, 10000));
+                 EXPECT_TRUE(QTest::qWaitFor(
+                     [&] { return page->vm().pageState().status == PageState::Ready; }, 10000));
                  page->vm().addToQueue();
                  return page;
              },

@@ -349,6 +349,21 @@ TEST(Accessibility, PressActionsActivateControls)
         [&] { return ui.find("miniPlayerTitle")->property("text").toString() == "Fourth Wall"; }));
 }
 
+// The library's round "+" button is a plain Controls button, whose own press
+// action does nothing under the Qt we ship with.
+TEST(Accessibility, PressActionOfTheLibraryAddButtonOpensCreatePlaylist)
+{
+    A11yRig rig;
+    UiHarness ui(rig.options("/library"));
+    ui.waitForText("Mix");
+    ui.settle();
+    QAccessibleInterface *add = findNode(ui.window, "libraryAddButton");
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(add->actionInterface(), nullptr);
+    add->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_NE(ui.waitFor("nameField"), nullptr);
+}
+
 // Dialogs are dialogs with their title; a switch says whether it is on.
 TEST(Accessibility, DialogsAndSwitches)
 {

@@ -86,7 +86,8 @@ struct CatalogueScreens {
     {
         if (id.startsWith(QLatin1String("loading")))
             co_await never;
-        if (id.startsWith(QLatin1String("failing")))
+        if (id.startsWith(QLatin1String("failing")) ||
+            (id.startsWith(QLatin1String("flaky")) && flakyFailures-- > 0))
             throw std::runtime_error("lookup failed");
         co_return table.contains(id) ? std::optional(table.value(id)) : std::nullopt;
     }
@@ -96,6 +97,8 @@ struct CatalogueScreens {
     QHash<QString, Track> tracks;
     UiOptions options;
     AsyncEvent never;
+    // How many lookups of a "flaky" id fail before it answers.
+    int flakyFailures = 0;
 };
 
 std::shared_ptr<OrvoAudioHandler> handlerOf(UiHarness &ui)
@@ -157,7 +160,7 @@ protected:
     void search(UiHarness &ui, const QString &text)
     {
         ui.setText("searchField", text);
-        ASSERT_NE(ui.waitFor("searchSpinner"), nullptr);
+        ASSERT_NE(ui.waitFor("pageSpinner"), nullptr);
         ASSERT_TRUE(waitUntil([&] { return delay.holding(); }));
         delay.release();
         ASSERT_NE(ui.waitFor("searchResults"), nullptr);
@@ -180,7 +183,7 @@ TEST_F(SearchScreenTest, TypingShowsTheSpinnerThenTheSectionsInOrder)
     EXPECT_EQ(rig.server.count("GET", "/api/search"), 0);
 
     ui.setText("searchField", "a");
-    ASSERT_NE(ui.waitFor("searchSpinner"), nullptr);
+    ASSERT_NE(ui.waitFor("pageSpinner"), nullptr);
     EXPECT_FALSE(shown(ui, "searchResults"));
     ASSERT_TRUE(waitUntil([&] { return delay.holding(); }));
     EXPECT_EQ(delay.requested.back(), 1200ms);
@@ -189,7 +192,7 @@ TEST_F(SearchScreenTest, TypingShowsTheSpinnerThenTheSectionsInOrder)
 
     ASSERT_NE(ui.waitFor("sectionHeading_playlist"), nullptr);
     EXPECT_EQ(lastQuery(), "a");
-    EXPECT_FALSE(shown(ui, "searchSpinner"));
+    EXPECT_FALSE(shown(ui, "pageSpinner"));
     qreal previous = -1;
     for (const char *section : {"track", "album", "artist", "playlist"}) {
         QQuickItem *heading = ui.find(QStringLiteral("sectionHeading_") + section);
@@ -212,8 +215,9 @@ TEST_F(SearchScreenTest, ChipsFilterTheSectionsAndNeverTurnThemselvesOff)
 
     for (int pass = 0; pass < 2; ++pass) {
         ui.click("filterChip_album");
-        if (pass == 0)
+        if (pass == 0) {
             ASSERT_TRUE(waitUntil([&] { return delay.holding(); }));
+        }
         // Choosing the selected chip again sets the same filter again.
         QTest::qWait(20);
         delay.release();
@@ -270,7 +274,7 @@ TEST_F(SearchScreenTest, SearchTabAndCtrlFOnSearchKeepTheQueryFilterAndResults)
     EXPECT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
     EXPECT_TRUE(ui.find("filterChip_album")->property("selected").toBool());
     EXPECT_TRUE(ui.showsText("a album"));
-    EXPECT_FALSE(shown(ui, "searchSpinner"));
+    EXPECT_FALSE(shown(ui, "pageSpinner"));
     EXPECT_FALSE(delay.holding());
     EXPECT_EQ(rig.server.count("GET", "/api/search"), requests);
 }
@@ -286,11 +290,11 @@ TEST_F(SearchScreenTest, RefreshKeepsTheListOnlyForTheSameQuery)
     ASSERT_TRUE(waitUntil([&] { return delay.holding(); }));
     // Refreshing the same query keeps the list.
     EXPECT_TRUE(shown(ui, "searchResults"));
-    EXPECT_FALSE(shown(ui, "searchSpinner"));
+    EXPECT_FALSE(shown(ui, "pageSpinner"));
 
     // Typing during the refresh: the old hits go, the spinner shows.
     ui.setText("searchField", "ab");
-    EXPECT_NE(ui.waitFor("searchSpinner"), nullptr);
+    EXPECT_NE(ui.waitFor("pageSpinner"), nullptr);
     EXPECT_FALSE(shown(ui, "searchResults"));
     ASSERT_TRUE(waitUntil([&] { return delay.requested.size() == 3; }));
     delay.release();
@@ -425,6 +429,20 @@ TEST(CataloguePages, BackAndEscapeLeaveInEveryState)
             ui.settle();
         }
     }
+}
+
+// The error is retried from the keyboard: Refresh (F5) reads the album again.
+TEST(CataloguePages, RefreshOnTheErrorReadsTheAlbumAgain)
+{
+    CatalogueScreens screens(QStringLiteral("/album/flaky"));
+    screens.flakyFailures = 1;
+    screens.albums.insert("flaky", album("flaky", QString(), 2));
+    UiHarness ui(screens.options);
+    ASSERT_TRUE(ui.waitForText("Error: lookup failed"));
+    ui.settle();
+    QTest::keyClick(ui.window, Qt::Key_F5);
+    EXPECT_TRUE(ui.waitForText("Song 1"));
+    EXPECT_FALSE(ui.showsText("Error: lookup failed"));
 }
 
 TEST(ArtistScreen, SevenGenresShowFiveChipsAndNoPictureShowsThePlaceholder)

@@ -205,8 +205,9 @@ TEST(Keyboard, FormsAndSettingsWithTheKeyboardAlone)
         ASSERT_TRUE(waitUntil([&] { return focused(ui) != nullptr; }));
         press(ui, c.keys);
         EXPECT_TRUE(ui.waitForLocation(c.location)) << ui.location().toStdString();
-        if (*c.text)
+        if (*c.text) {
             EXPECT_TRUE(ui.waitForText(QString::fromUtf8(c.text)));
+        }
         EXPECT_EQ(ui.backend.logins, c.logins);
         EXPECT_EQ(ui.backend.registrations, c.registrations);
         if (*c.preference) {

@@ -1,5 +1,6 @@
 #include "core/network/api_client.h"
 
+#include "core/async/detached.h"
 #include "core/network/api_url.h"
 #include "core/network/reply_watchdog.h"
 #include "core/network/response_cache.h"
@@ -51,14 +52,11 @@ TransportErrorKind kindOf(QNetworkReply::NetworkError error)
     }
 }
 
-// Started and left to run: its failure is logged, never thrown at nobody.
-QCoro::Task<> runDetached(ApiClient::OnUnauthorised callback)
+// Keeps its own copy of the callback while the callback's task runs: the
+// client itself may go with the sign-out.
+QCoro::Task<> signOut(ApiClient::OnUnauthorised callback)
 {
-    try {
-        co_await callback();
-    } catch (const std::exception &error) {
-        qWarning() << "[ApiClient] Sign-out after 401 failed:" << error.what();
-    }
+    co_await callback();
 }
 
 } // namespace
@@ -199,7 +197,8 @@ void ApiClient::fail(const QByteArray &method, const QUrl &url, const Exchange &
     const auto status =
         failure.response ? std::optional<int>(failure.response->statusCode) : std::nullopt;
     if (status == 401 && onUnauthorised_)
-        runDetached(onUnauthorised_);
+        runDetached(signOut(onUnauthorised_), QStringLiteral("ApiClient"),
+                    QStringLiteral("Sign-out after 401"));
     TransportError::Resolution resolution =
         TransportError::resolve(failure.kind, status, failure.underlying);
     if (failure.invalidBody)

@@ -17,4 +17,16 @@ void tuneAllocator()
 #endif
 }
 
+HeapTrimmer::HeapTrimmer(std::chrono::milliseconds interval)
+{
+#ifdef __GLIBC__
+    // No need to be punctual: a coarse timer wakes the program least.
+    timer_.setTimerType(Qt::VeryCoarseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [] { malloc_trim(0); });
+    timer_.start(interval);
+#else
+    Q_UNUSED(interval);
+#endif
+}
+
 } // namespace orvo

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QTimer>
+
+#include <chrono>
+
 namespace orvo {
 
 // Called once, first thing in main. With glibc, large blocks (decoded and
@@ -9,5 +13,17 @@ namespace orvo {
 // size grows by about 100 MB over an hour of browsing. Elsewhere it does
 // nothing.
 void tuneAllocator();
+
+// Hands the heap's freed pages back to the system at a steady pace. Freed
+// small blocks leave whole pages free inside the arenas, which glibc keeps:
+// even with the tuning above, an hour of use left 12 MB more anonymous
+// memory, all of it returned by one trim. Elsewhere it does nothing.
+class HeapTrimmer {
+public:
+    explicit HeapTrimmer(std::chrono::milliseconds interval);
+
+private:
+    QTimer timer_;
+};
 
 } // namespace orvo

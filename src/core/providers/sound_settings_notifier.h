@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/graph/graph.h"
-#include "features/player/domain/sound_settings.h"
+#include "core/providers/sound_settings.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

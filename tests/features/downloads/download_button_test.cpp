@@ -1,6 +1,6 @@
 #include "download_fixture.h"
 
-#include "features/downloads/domain/offline_collections_providers.h"
+#include "features/downloads/downloads_providers.h"
 #include "features/downloads/presentation/download_button_view_model.h"
 #include "support/snack_bar_recorder.h"
 

@@ -7,7 +7,7 @@
 #include "database/app_database_provider.h"
 #include "database/database_connection.h"
 #include "database/track_cache_dao.h"
-#include "features/downloads/data/download_service.h"
+#include "features/downloads/downloads_providers.h"
 #include "support/fake_secure_store.h"
 #include "support/streaming_http_server.h"
 

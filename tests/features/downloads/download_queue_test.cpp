@@ -2,7 +2,7 @@
 
 #include "database/playlist_dao.h"
 #include "features/auth/data/account_data_cleanup.h"
-#include "features/downloads/domain/offline_collections_providers.h"
+#include "features/downloads/downloads_providers.h"
 #include "support/log_capture.h"
 #include "support/scripted_http_server.h"
 

@@ -1,6 +1,6 @@
 #include "download_fixture.h"
 
-#include "features/downloads/domain/offline_collections_providers.h"
+#include "features/downloads/downloads_providers.h"
 
 using namespace orvo;
 using namespace orvo::testing;

@@ -106,24 +106,25 @@ protected:
     }};
     HomeViewModel viewModel_{container_};
 
-    QStringList statuses() const
+    QList<PageState::Status> statuses() const
     {
-        return {viewModel_.recentStatus(), viewModel_.recommendedStatus(),
-                viewModel_.playlistsStatus()};
+        return {viewModel_.recentState().status, viewModel_.recommendedState().status,
+                viewModel_.playlistsState().status};
     }
 };
 
 TEST_F(HomeRowsTest, RowsGoFromLoadingToDataOrError)
 {
-    EXPECT_EQ(statuses(), QStringList({"loading", "loading", "loading"}));
+    EXPECT_EQ(statuses(), QList({PageState::Loading, PageState::Loading, PageState::Loading}));
     EXPECT_TRUE(viewModel_.recentTracks().isEmpty());
 
     recent_.release(false);
     recommended_.release(true);
     playlists_.release(false);
-    ASSERT_TRUE(waitUntil([&] { return !statuses().contains("loading"); }));
+    ASSERT_TRUE(waitUntil([&] { return !statuses().contains(PageState::Loading); }));
 
-    EXPECT_EQ(statuses(), QStringList({"data", "error", "data"}));
+    EXPECT_EQ(statuses(), QList({PageState::Ready, PageState::Error, PageState::Ready}));
+    EXPECT_EQ(viewModel_.recommendedState().errorText, "unreachable");
     ASSERT_EQ(viewModel_.recentTracks().size(), 2);
     EXPECT_EQ(viewModel_.recentTracks().at(1).toMap().value("title"), "Title b");
     EXPECT_TRUE(viewModel_.recommendedTracks().isEmpty());
@@ -138,7 +139,7 @@ TEST_F(HomeRowsTest, OpeningWhileTheRowsLoadFetchesOnce)
     recent_.release(false);
     recommended_.release(false);
     playlists_.release(false);
-    ASSERT_TRUE(waitUntil([&] { return !statuses().contains("loading"); }));
+    ASSERT_TRUE(waitUntil([&] { return !statuses().contains(PageState::Loading); }));
     EXPECT_EQ(recent_.builds(), 1);
     EXPECT_EQ(recommended_.builds(), 1);
 }
@@ -149,7 +150,7 @@ TEST_F(HomeRowsTest, OpeningAndRefreshingFetchTheTrackRowsAgain)
 {
     for (RowSource *row : {&recent_, &recommended_, &playlists_})
         row->release(false);
-    ASSERT_TRUE(waitUntil([&] { return !statuses().contains("loading"); }));
+    ASSERT_TRUE(waitUntil([&] { return !statuses().contains(PageState::Loading); }));
     const int playlistBuilds = playlists_.builds();
 
     for (const bool pullDown : {false, true}) {
@@ -163,11 +164,11 @@ TEST_F(HomeRowsTest, OpeningAndRefreshingFetchTheTrackRowsAgain)
             viewModel_.open();
         EXPECT_EQ(viewModel_.refreshing(), pullDown);
         EXPECT_TRUE(waitUntil([&] {
-            return statuses() == QStringList({"loading", "loading", "data"});
+            return statuses() == QList({PageState::Loading, PageState::Loading, PageState::Ready});
         }));
         recent_.release(false);
         recommended_.release(false);
-        EXPECT_TRUE(waitUntil([&] { return !statuses().contains("loading"); }));
+        EXPECT_TRUE(waitUntil([&] { return !statuses().contains(PageState::Loading); }));
         EXPECT_GT(recommended_.builds(), recommendedBuilds);
     }
     EXPECT_EQ(recent_.builds(), 3);

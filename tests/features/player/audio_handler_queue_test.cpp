@@ -375,6 +375,18 @@ TEST(AudioHandlerQueue, ShuffledAddLandsAfterTheCurrentItemAtTheClockPosition)
     }
 }
 
+TEST(AudioHandlerQueue, ShuffledAddOfManyKeepsTheOrderSoFarAndQueuesThemAfter)
+{
+    // An auto-continuation arriving mid-album: what was heard stays heard and
+    // what was still to come still comes before the new tracks.
+    AudioHandlerRig rig;
+    rig.queue(4);
+    rig.shuffleFrom(2, 1); // [2, 0, 1, 3], the third playing
+    runTask(rig.handler->addQueueItems({AudioHandlerRig::item("a"), AudioHandlerRig::item("b")}));
+    EXPECT_EQ(rig.handler->shuffleIndices(), (QList<int>{2, 0, 1, 3, 4, 5}));
+    EXPECT_EQ(rig.handler->currentIndex(), 1);
+}
+
 TEST(AudioHandlerQueue, ShuffledAddToAnEmptyQueueLoadsIt)
 {
     AudioHandlerRig rig;

@@ -7,10 +7,14 @@
 #include "tone_file.h"
 
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 using namespace std::chrono_literals;
 using orvo::AudioEngineError;
@@ -24,6 +28,56 @@ using orvo::waitUntil;
 using orvo::testing::writeTone;
 
 namespace {
+
+// Loads libmpv on the engine's worker only once released, and counts the
+// players created and destroyed through it.
+class HeldLibrary {
+public:
+    ~HeldLibrary() { release(); }
+
+    orvo::MpvAudioEngine::LibraryLoader loader(QStringList fileNames = {})
+    {
+        return [this, fileNames] {
+            ++loads_;
+            {
+                std::unique_lock lock(mutex_);
+                released_.wait(lock, [this] { return isReleased_; });
+            }
+            const auto real = fileNames.isEmpty() ? orvo::MpvLibrary::loadDefault()
+                                                  : orvo::MpvLibrary::load(fileNames);
+            realCreate = real->create;
+            realTerminateDestroy = real->terminateDestroy;
+            auto counting = std::make_shared<orvo::MpvLibrary>(*real);
+            counting->create = [] {
+                ++created;
+                return realCreate();
+            };
+            counting->terminateDestroy = [](mpv_handle *handle) {
+                realTerminateDestroy(handle);
+                ++destroyed;
+            };
+            return std::shared_ptr<const orvo::MpvLibrary>(counting);
+        };
+    }
+    void release()
+    {
+        const std::lock_guard lock(mutex_);
+        isReleased_ = true;
+        released_.notify_all();
+    }
+    int loads() const { return loads_; }
+
+    static inline std::atomic_int created = 0;
+    static inline std::atomic_int destroyed = 0;
+
+private:
+    static inline decltype(&mpv_create) realCreate = nullptr;
+    static inline decltype(&mpv_terminate_destroy) realTerminateDestroy = nullptr;
+    std::atomic_int loads_ = 0;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool isReleased_ = false;
+};
 
 class MpvAudioEngineTest : public ::testing::Test {
 protected:
@@ -150,8 +204,10 @@ TEST_F(MpvAudioEngineTest, TheVolumeSetBeforeThePlayerStartsIsTheOneItPlaysAt)
 TEST_F(MpvAudioEngineTest, WithoutLibmpvPlayingFailsWithAClearErrorAndNothingCrashes)
 {
     orvo::testing::SnackBarRecorder snackBars;
-    auto engine = std::make_unique<MpvAudioEngine>(
-        QStringLiteral("null"), QStringList{dir.filePath("libmpv-missing.so.2")});
+    auto engine = std::make_unique<MpvAudioEngine>(QStringLiteral("null"),
+                                                   [missing = dir.filePath("libmpv-missing.so.2")] {
+                                                       return orvo::MpvLibrary::load({missing});
+                                                   });
     MpvAudioEngine &player = *engine;
     orvo::OrvoAudioHandler handler(std::move(engine),
                                    std::make_shared<orvo::RecordingTaskbarButtons>());
@@ -175,4 +231,73 @@ TEST_F(MpvAudioEngineTest, WithoutLibmpvPlayingFailsWithAClearErrorAndNothingCra
         snackBars.messages().last().startsWith("Erreur de lecture: libmpv could not be loaded"))
         << snackBars.messages().last().toStdString();
     EXPECT_FALSE(player.playing());
+}
+
+TEST_F(MpvAudioEngineTest, ASourceGivenWhileThePlayerIsPreparedWaitsForItAndNothingLoadsTwice)
+{
+    HeldLibrary library;
+    const int created = HeldLibrary::created;
+    MpvAudioEngine player(QStringLiteral("null"), library.loader());
+    player.prepare();
+    ASSERT_TRUE(waitUntil([&] { return library.loads() == 1; }));
+
+    // Play pressed while libmpv still loads.
+    auto opening = player.setAudioSource(
+        {QUrl::fromLocalFile(writeTone(dir.filePath("t.wav"), 1.0)), {}}, 0us);
+    runTask(player.play());
+    player.prepare();
+    orvo::testing::finishPendingTasks();
+    EXPECT_FALSE(opening.isReady());
+    EXPECT_EQ(player.processingState(), ProcessingState::loading);
+
+    library.release();
+    runTask(std::move(opening));
+    ASSERT_TRUE(waitUntil([&] { return player.playing() && player.position() > 0us; }));
+    EXPECT_EQ(library.loads(), 1);
+    EXPECT_EQ(HeldLibrary::created - created, 1);
+}
+
+TEST_F(MpvAudioEngineTest, AnEngineGoneWhileItsPlayerStartsLeavesNoPlayerBehind)
+{
+    // Gone while libmpv loads, and gone once the player is up but before
+    // the engine took it on.
+    for (const bool duringTheLoad : {true, false}) {
+        SCOPED_TRACE(duringTheLoad ? "during the load" : "before the engine took the player");
+        HeldLibrary library;
+        const int created = HeldLibrary::created;
+        const int destroyed = HeldLibrary::destroyed;
+        auto player = std::make_unique<MpvAudioEngine>(QStringLiteral("null"), library.loader());
+        player->prepare();
+        ASSERT_TRUE(waitUntil([&] { return library.loads() == 1; }));
+        if (!duringTheLoad) {
+            library.release();
+            // Without running events: the engine's call is still queued.
+            QThreadPool::globalInstance()->waitForDone();
+        }
+        player.reset();
+        library.release();
+        QThreadPool::globalInstance()->waitForDone();
+        // Nothing queued for the engine runs.
+        orvo::testing::finishPendingTasks();
+        EXPECT_EQ(HeldLibrary::created - created, 1);
+        EXPECT_EQ(HeldLibrary::destroyed - destroyed, 1);
+    }
+}
+
+TEST_F(MpvAudioEngineTest, APreparationThatFailsLeavesTheFirstSourceToTryAgain)
+{
+    HeldLibrary library;
+    library.release();
+    MpvAudioEngine player(QStringLiteral("null"),
+                          library.loader({dir.filePath("libmpv-missing.so.2")}));
+    player.prepare();
+    ASSERT_TRUE(waitUntil([&] { return library.loads() == 1; }));
+    QThreadPool::globalInstance()->waitForDone();
+    orvo::testing::finishPendingTasks();
+
+    EXPECT_THROW(
+        runTask(player.setAudioSource({QUrl::fromLocalFile(dir.filePath("a.wav")), {}}, 0us)),
+        AudioEngineError);
+    EXPECT_EQ(library.loads(), 2);
+    EXPECT_EQ(player.processingState(), ProcessingState::idle);
 }

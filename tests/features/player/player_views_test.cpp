@@ -435,7 +435,7 @@ TEST(QueueViewModel, RowsFollowThePlayingOrderAndActOnTheirItem)
     PlayerViewsRig rig;
     QueueViewModel queue(rig.container());
     rig.play({"a", "b", "a", "c"});
-    ASSERT_EQ(queue.status(), "data");
+    ASSERT_EQ(queue.pageState().status, PageState::Ready);
     ASSERT_EQ(queue.count(), 4);
     const auto rowId = [&](int row) {
         return queue.data(queue.index(row), QueueViewModel::TrackRole)
@@ -464,7 +464,7 @@ TEST(QueueViewModel, RowsFollowThePlayingOrderAndActOnTheirItem)
 
     queue.clearQueue();
     ASSERT_TRUE(waitUntil([&] { return queue.count() == 0; }));
-    EXPECT_EQ(queue.status(), "data");
+    EXPECT_EQ(queue.pageState().status, PageState::Ready);
 }
 
 TEST(LyricsViewModel, EveryStateOfTheLyrics)
@@ -544,7 +544,7 @@ TEST(AddToPlaylist, ListsThePlaylistsAndAddsWithAConfirmation)
     AddToPlaylistViewModel sheet(rig.container());
     sheet.setTrack(trackToVariant(PlayerViewsRig::track("t1")));
     QSignalSpy added(&sheet, &AddToPlaylistViewModel::added);
-    ASSERT_TRUE(waitUntil([&] { return sheet.status() == "data"; }));
+    ASSERT_TRUE(waitUntil([&] { return sheet.pageState().status == PageState::Ready; }));
     ASSERT_EQ(sheet.playlists().size(), 2);
     const QVariantMap liked = sheet.playlists().at(0).toMap();
     EXPECT_EQ(liked.value("name").toString(), "Titres likés");
@@ -574,7 +574,7 @@ TEST(AddToPlaylist, NoPlaylistsAndAnUnreachableBackend)
     SnackBarRecorder snackBars;
     AddToPlaylistViewModel sheet(rig.container());
     sheet.setTrack(trackToVariant(PlayerViewsRig::track("t1")));
-    ASSERT_TRUE(waitUntil([&] { return sheet.status() == "data"; }));
+    ASSERT_TRUE(waitUntil([&] { return sheet.pageState().status == PageState::Ready; }));
     EXPECT_TRUE(sheet.playlists().isEmpty());
 
     QSignalSpy added(&sheet, &AddToPlaylistViewModel::added);

@@ -32,7 +32,8 @@ protected:
         graph_.invalidate(playlistDetailProvider("P"));
         auto vm = std::make_unique<PlaylistDetailViewModel>(graph_);
         vm->setPlaylistId("P");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return vm->status() == "data"; }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return vm->pageState().status == PageState::Ready; }, 10000));
         return vm;
     }
     static QStringList shown(const PlaylistDetailViewModel &vm)
@@ -248,7 +249,7 @@ TEST_F(PlaylistDetailViewModelTest, ARemovedTrackStaysHiddenAfterTheRefresh)
     vm->removeTrack(2);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return server_.count("GET", "/api/playlists/P/tracks") >= 2; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->status() == "data"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->pageState().status == PageState::Ready; }, 10000));
     // The backend still lists it: the page keeps it hidden while it is open.
     EXPECT_EQ(shown(*vm), (QStringList{"a", "h", "c"}));
 }
@@ -259,12 +260,14 @@ TEST_F(PlaylistDetailViewModelTest, TheLikedPlaylistAndAMissingOne)
     server_.route("GET", "/api/playlists/L/tracks", ScriptedResponse::json(200, QJsonArray{}));
     PlaylistDetailViewModel liked(graph_);
     liked.setPlaylistId("L");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return liked.status() == "data"; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return liked.pageState().status == PageState::Ready; }, 10000));
     EXPECT_TRUE(liked.isLikedPlaylist());
 
     PlaylistDetailViewModel missing(graph_);
     missing.setPlaylistId("nowhere");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return missing.status() == "notFound"; }, 10000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return missing.pageState().status == PageState::NotFound; }, 10000));
 }
 
 TEST_F(PlaylistDetailViewModelTest, EditingRefusesABlankNameAndSendsTheRest)

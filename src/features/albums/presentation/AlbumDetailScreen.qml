@@ -30,11 +30,14 @@ Rectangle {
         albumId: screen.routeId
     }
 
-    CataloguePageState {
+    PageStateView {
+        id: pageView
+        // Holds the page's keys (Escape, F5) while the content is not shown.
+        focus: visible
         anchors.fill: parent
-        status: viewModel.status
-        errorText: viewModel.errorText
+        pageState: viewModel.pageState
         notFoundText: "Album not found"
+        onRetryRequested: viewModel.refresh()
     }
 
     CollapsedBar {
@@ -44,7 +47,7 @@ Rectangle {
 
     PullToRefresh {
         list: trackList
-        refreshing: viewModel.refreshing
+        refreshing: viewModel.pageState.refreshing
         onRefreshRequested: viewModel.refresh()
     }
 
@@ -52,7 +55,7 @@ Rectangle {
         id: trackList
         objectName: "albumTracks"
         anchors.fill: parent
-        visible: viewModel.status === "ready"
+        visible: pageView.showsContent
         focus: visible
         model: viewModel.tracks
         reuseItems: true

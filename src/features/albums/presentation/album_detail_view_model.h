@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/graph/graph_view_model.h"
+#include "core/graph/page_state.h"
+#include "core/router/page_refresh.h"
 #include "features/albums/domain/album.h"
 #include "features/tracks/presentation/track_list_model.h"
 
@@ -18,16 +20,13 @@ class AlbumDetailViewModel : public graph::GraphViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString albumId READ albumId WRITE setAlbumId NOTIFY albumIdChanged)
-    // "loading", "error", "notFound" or "ready".
-    Q_PROPERTY(QString status READ status NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(orvo::PageState pageState READ pageState NOTIFY pageStateChanged)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     // Empty when the album names no artist.
     Q_PROPERTY(QString artistName READ artistName NOTIFY changed)
     Q_PROPERTY(QString coverUrl READ coverUrl NOTIFY changed)
     // "Album • 1997", or "Album • Unknown year".
     Q_PROPERTY(QString yearLine READ yearLine NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
     Q_PROPERTY(orvo::TrackListModel *tracks READ tracks CONSTANT)
     // The album's tracks as one value, for the download button.
     Q_PROPERTY(QVariant allTracks READ allTracks NOTIFY changed)
@@ -37,13 +36,11 @@ public:
 
     QString albumId() const { return albumId_; }
     void setAlbumId(const QString &id);
-    QString status() const;
-    QString errorText() const { return errorText_; }
+    PageState pageState() const { return state_.withRefreshing(refresh_->running()); }
     QString title() const;
     QString artistName() const;
     QString coverUrl() const;
     QString yearLine() const;
-    bool refreshing() const { return refreshing_; }
     TrackListModel *tracks() const { return tracks_; }
     QVariant allTracks() const { return QVariant::fromValue(tracks_->tracks()); }
 
@@ -59,18 +56,17 @@ public:
 signals:
     void albumIdChanged();
     void changed();
-    void refreshingChanged();
+    void pageStateChanged();
 
 private:
     QCoro::Task<> _shuffle(QList<Track> tracks);
-    QCoro::Task<> _refresh();
 
     QString albumId_;
-    bool loading_ = true;
-    bool refreshing_ = false;
-    QString errorText_;
-    std::optional<std::optional<Album>> album_;
+    PageState state_;
+    // The album shown, once found.
+    std::optional<Album> album_;
     TrackListModel *tracks_;
+    PageRefresh *refresh_;
 };
 
 } // namespace orvo

@@ -24,10 +24,12 @@ Rectangle {
         id: albumOptions
     }
 
-    CataloguePageState {
+    PageStateView {
+        id: pageView
+        // Holds the page's keys (Escape, F5) while the content is not shown.
+        focus: visible
         anchors.fill: parent
-        status: viewModel.status
-        errorText: viewModel.errorText
+        pageState: viewModel.pageState
         notFoundText: "Artist not found"
     }
 
@@ -45,7 +47,7 @@ Rectangle {
         id: page
         objectName: "artistPage"
         anchors.fill: parent
-        visible: viewModel.status === "ready"
+        visible: pageView.showsContent
         contentHeight: Math.max(height + 1, content.implicitHeight)
         boundsBehavior: Flickable.DragOverBounds
         ScrollBar.vertical: AppScrollBar {}

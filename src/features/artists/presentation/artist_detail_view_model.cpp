@@ -17,45 +17,32 @@ void ArtistDetailViewModel::setArtistId(const QString &id)
     clearWatches();
     artist_.reset();
     emit artistIdChanged();
-    watch(artistDetailProvider(id), [this](const graph::AsyncValue<std::optional<Artist>> &state) {
-        loading_ = state.isLoading() && !state.value();
-        errorText_ = state.hasError() ? state.errorText() : QString();
-        if (state.hasError())
-            artist_.reset();
-        else if (state.value())
-            artist_ = *state.value();
-        albums_->setAlbums(artist_ && *artist_ ? (*artist_)->albums : QList<Album>());
+    watch(artistDetailProvider(id), [this](const graph::AsyncValue<std::optional<Artist>> &value) {
+        state_ = pageStateOf(value);
+        artist_ = state_.status == PageState::Ready ? *value.value() : std::nullopt;
+        albums_->setAlbums(artist_ ? artist_->albums : QList<Album>());
         emit changed();
     });
 }
 
-QString ArtistDetailViewModel::status() const
-{
-    if (!errorText_.isEmpty())
-        return QStringLiteral("error");
-    if (loading_ || !artist_)
-        return QStringLiteral("loading");
-    return *artist_ ? QStringLiteral("ready") : QStringLiteral("notFound");
-}
-
 QString ArtistDetailViewModel::name() const
 {
-    return artist_ && *artist_ ? (*artist_)->name : QString();
+    return artist_ ? artist_->name : QString();
 }
 
 QString ArtistDetailViewModel::imageUrl() const
 {
-    return artist_ && *artist_ ? (*artist_)->imageUrl.value_or(QString()) : QString();
+    return artist_ ? artist_->imageUrl.value_or(QString()) : QString();
 }
 
 QString ArtistDetailViewModel::disambiguation() const
 {
-    return artist_ && *artist_ ? (*artist_)->disambiguation.value_or(QString()) : QString();
+    return artist_ ? artist_->disambiguation.value_or(QString()) : QString();
 }
 
 QStringList ArtistDetailViewModel::genres() const
 {
-    return artist_ && *artist_ ? (*artist_)->genres.mid(0, shownGenres) : QStringList();
+    return artist_ ? artist_->genres.mid(0, shownGenres) : QStringList();
 }
 
 } // namespace orvo

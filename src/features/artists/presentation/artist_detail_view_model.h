@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/graph/graph_view_model.h"
+#include "core/graph/page_state.h"
 #include "features/albums/presentation/album_list_model.h"
 #include "features/artists/domain/artist.h"
 
@@ -17,9 +18,7 @@ class ArtistDetailViewModel : public graph::GraphViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString artistId READ artistId WRITE setArtistId NOTIFY artistIdChanged)
-    // "loading", "error", "notFound" or "ready".
-    Q_PROPERTY(QString status READ status NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(orvo::PageState pageState READ pageState NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
     // Empty without a picture.
     Q_PROPERTY(QString imageUrl READ imageUrl NOTIFY changed)
@@ -35,8 +34,7 @@ public:
 
     QString artistId() const { return artistId_; }
     void setArtistId(const QString &id);
-    QString status() const;
-    QString errorText() const { return errorText_; }
+    PageState pageState() const { return state_; }
     QString name() const;
     QString imageUrl() const;
     QString disambiguation() const;
@@ -49,9 +47,9 @@ signals:
 
 private:
     QString artistId_;
-    bool loading_ = true;
-    QString errorText_;
-    std::optional<std::optional<Artist>> artist_;
+    PageState state_;
+    // The artist shown, once found.
+    std::optional<Artist> artist_;
     AlbumListModel *albums_;
 };
 

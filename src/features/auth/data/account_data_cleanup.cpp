@@ -5,7 +5,7 @@
 #include "core/providers/app_providers.h"
 #include "database/app_database_provider.h"
 #include "database/playlist_dao.h"
-#include "features/downloads/domain/offline_collections_providers.h"
+#include "features/downloads/downloads_providers.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/data/play_queue_keeper.h"
 #include "features/player/presentation/play_queue_providers.h"

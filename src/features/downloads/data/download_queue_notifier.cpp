@@ -7,9 +7,8 @@
 #include "database/playlist_dao.h"
 #include "database/track_cache_dao.h"
 #include "features/auth/data/auth_repository_provider.h"
-#include "features/downloads/data/download_service.h"
 #include "features/downloads/data/file_download.h"
-#include "features/downloads/domain/offline_collections_providers.h"
+#include "features/downloads/downloads_providers.h"
 
 #include <QDebug>
 #include <QDir>

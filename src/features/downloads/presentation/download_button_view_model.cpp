@@ -1,8 +1,7 @@
 #include "features/downloads/presentation/download_button_view_model.h"
 
 #include "core/utils/snack_bar_helper.h"
-#include "features/downloads/data/download_service.h"
-#include "features/downloads/domain/offline_collections_providers.h"
+#include "features/downloads/downloads_providers.h"
 
 #include <QDebug>
 

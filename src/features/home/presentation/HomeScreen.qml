@@ -58,13 +58,15 @@ Rectangle {
         id: section
 
         property string title
-        property string status
+        property pageState pageState
+        readonly property bool loading: pageState.status === PageState.Loading
+        readonly property bool ready: pageState.status === PageState.Ready
         property var items: []
         property Component card
 
         Layout.fillWidth: true
         Layout.topMargin: 24
-        visible: status === "loading" || (status === "data" && items.length > 0)
+        visible: loading || (ready && items.length > 0)
         spacing: 12
 
         AppText {
@@ -82,7 +84,7 @@ Rectangle {
             Layout.preferredHeight: 200
             leftPadding: 16
             clip: true
-            visible: section.status === "loading"
+            visible: section.loading
             Repeater {
                 model: 5
                 TrackShimmerCard {}
@@ -91,7 +93,7 @@ Rectangle {
         ListView {
             Layout.fillWidth: true
             Layout.preferredHeight: 200
-            visible: section.status === "data"
+            visible: section.ready
             orientation: ListView.Horizontal
             leftMargin: 16
             rightMargin: 16
@@ -100,7 +102,7 @@ Rectangle {
             Accessible.role: Accessible.List
             Accessible.name: section.title
             Accessible.description: L10n.trackCountLabel(count)
-            model: section.status === "data" ? section.items : []
+            model: section.ready ? section.items : []
             delegate: section.card
         }
     }
@@ -148,7 +150,7 @@ Rectangle {
             Section {
                 objectName: "recentSection"
                 title: L10n.recentlyPlayed
-                status: viewModel.recentStatus
+                pageState: viewModel.recentState
                 items: viewModel.recentTracks
                 card: Component {
                     TrackCard {
@@ -164,7 +166,7 @@ Rectangle {
             Section {
                 objectName: "recommendedSection"
                 title: L10n.recommendedForYou
-                status: viewModel.recommendedStatus
+                pageState: viewModel.recommendedState
                 items: viewModel.recommendedTracks
                 card: Component {
                     TrackCard {
@@ -180,7 +182,7 @@ Rectangle {
             Section {
                 objectName: "playlistsSection"
                 title: L10n.yourPlaylists
-                status: viewModel.playlistsStatus
+                pageState: viewModel.playlistsState
                 items: viewModel.playlists
                 card: Component {
                     // A box 140 wide with 16 to its right.

@@ -15,11 +15,10 @@ namespace orvo {
 
 namespace {
 
-QString statusOf(const graph::AsyncValue<QList<Track>> &value)
+// A row shows its placeholders again while it reloads.
+template <typename T> PageState rowStateOf(const graph::AsyncValue<T> &value)
 {
-    if (value.hasError())
-        return QStringLiteral("error");
-    return value.hasValue() ? QStringLiteral("data") : QStringLiteral("loading");
+    return value.isLoading() ? PageState() : pageStateOf(value);
 }
 
 QVariantList tracksToVariant(const QList<Track> &tracks)
@@ -72,21 +71,19 @@ void HomeViewModel::watchRows()
     watch(appLocalizationsProvider,
           [this](const std::shared_ptr<const AppLocalizations> &) { updateGreeting(); });
     watch(recentlyPlayedProvider, [this](const graph::AsyncValue<QList<Track>> &value) {
-        recentStatus_ = statusOf(value);
+        recentState_ = rowStateOf(value);
         recent_ = value.hasValue() ? *value.value() : QList<Track>();
         recentTracks_ = tracksToVariant(recent_);
         emit recentChanged();
     });
     watch(homeRecommendationsProvider, [this](const graph::AsyncValue<QList<Track>> &value) {
-        recommendedStatus_ = statusOf(value);
+        recommendedState_ = rowStateOf(value);
         recommended_ = value.hasValue() ? *value.value() : QList<Track>();
         recommendedTracks_ = tracksToVariant(recommended_);
         emit recommendedChanged();
     });
     watch(allPlaylistsProvider, [this](const graph::AsyncValue<QList<Playlist>> &value) {
-        playlistsStatus_ = value.hasError()   ? QStringLiteral("error")
-                           : value.hasValue() ? QStringLiteral("data")
-                                              : QStringLiteral("loading");
+        playlistsState_ = rowStateOf(value);
         playlists_.clear();
         if (value.hasValue())
             for (const Playlist &playlist : *value.value())
@@ -103,9 +100,9 @@ void HomeViewModel::open()
 {
     // A row still loading was just fetched for this screen (the first home
     // after sign-in): fetching it again would send every request twice.
-    if (recentStatus_ != QLatin1String("loading"))
+    if (recentState_.status != PageState::Loading)
         container().invalidate(recentlyPlayedProvider);
-    if (recommendedStatus_ != QLatin1String("loading"))
+    if (recommendedState_.status != PageState::Loading)
         container().invalidate(homeRecommendationsProvider);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/graph/async_value.h"
 #include "core/graph/graph_view_model.h"
+#include "core/graph/page_state.h"
 #include "features/tracks/domain/track.h"
 
 #include <QList>
@@ -18,18 +19,18 @@ namespace orvo {
 class AppLocalizations;
 
 // The home screen's greeting and its three rows (recently played,
-// recommendations, the user's playlists). Each row's status is "loading",
-// "error" or "data"; a row shows while loading or with data.
+// recommendations, the user's playlists). A row shows its placeholders
+// while it loads (again) and its cards once ready.
 class HomeViewModel : public graph::GraphViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString greeting READ greeting NOTIFY greetingChanged)
-    Q_PROPERTY(QString recentStatus READ recentStatus NOTIFY recentChanged)
+    Q_PROPERTY(orvo::PageState recentState READ recentState NOTIFY recentChanged)
     // Tracks as the shared track views take them (trackToVariant).
     Q_PROPERTY(QVariantList recentTracks READ recentTracks NOTIFY recentChanged)
-    Q_PROPERTY(QString recommendedStatus READ recommendedStatus NOTIFY recommendedChanged)
+    Q_PROPERTY(orvo::PageState recommendedState READ recommendedState NOTIFY recommendedChanged)
     Q_PROPERTY(QVariantList recommendedTracks READ recommendedTracks NOTIFY recommendedChanged)
-    Q_PROPERTY(QString playlistsStatus READ playlistsStatus NOTIFY playlistsChanged)
+    Q_PROPERTY(orvo::PageState playlistsState READ playlistsState NOTIFY playlistsChanged)
     // Maps with "id", "name", "coverUrl", "trackCount" and "isPublic", as
     // PlaylistCard takes them.
     Q_PROPERTY(QVariantList playlists READ playlists NOTIFY playlistsChanged)
@@ -46,11 +47,11 @@ public:
     static QString greetingAt(const QTime &time, const AppLocalizations &texts);
 
     QString greeting() const { return greeting_; }
-    QString recentStatus() const { return recentStatus_; }
+    PageState recentState() const { return recentState_; }
     QVariantList recentTracks() const { return recentTracks_; }
-    QString recommendedStatus() const { return recommendedStatus_; }
+    PageState recommendedState() const { return recommendedState_; }
     QVariantList recommendedTracks() const { return recommendedTracks_; }
-    QString playlistsStatus() const { return playlistsStatus_; }
+    PageState playlistsState() const { return playlistsState_; }
     QVariantList playlists() const { return playlists_; }
     bool refreshing() const { return refreshTimer_.isActive(); }
 
@@ -80,13 +81,13 @@ private:
     const QList<Track> &rowTracks(const QString &row) const;
 
     QString greeting_;
-    QString recentStatus_ = QStringLiteral("loading");
+    PageState recentState_;
     QList<Track> recent_;
     QVariantList recentTracks_;
-    QString recommendedStatus_ = QStringLiteral("loading");
+    PageState recommendedState_;
     QList<Track> recommended_;
     QVariantList recommendedTracks_;
-    QString playlistsStatus_ = QStringLiteral("loading");
+    PageState playlistsState_;
     QVariantList playlists_;
     QTimer refreshTimer_;
 };

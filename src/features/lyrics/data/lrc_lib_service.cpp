@@ -4,7 +4,7 @@
 #include "core/network/reply_watchdog.h"
 #include "core/network/transport_error.h"
 #include "core/utils/json_reader.h"
-#include "core/utils/lrc_parser.h"
+#include "features/lyrics/domain/lrc_parser.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QDebug>

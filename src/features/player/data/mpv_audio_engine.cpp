@@ -3,16 +3,15 @@
 #include "core/async/async_event.h"
 #include "core/utils/token_redaction.h"
 
-#include <QCoro/QCoroFuture>
 #include <QDebug>
-#include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 
 #include <mpv/client.h>
 
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace orvo {
@@ -92,8 +91,17 @@ QCoro::Task<> MpvAudioEngine::awaitReplies(std::vector<std::shared_ptr<Pending>>
     }
 }
 
-MpvAudioEngine::MpvAudioEngine(const QString &audioOutput, QStringList libraryFileNames)
-    : audioOutput_(audioOutput), libraryFileNames_(std::move(libraryFileNames))
+// The engine may go while its player is being created (the program closes
+// at once): whichever of the two comes second destroys what the worker made.
+struct MpvAudioEngine::Start {
+    std::mutex mutex;
+    bool abandoned = false; // the engine is gone
+    bool done = false;      // the worker is done; creation waits for the engine
+    Creation creation;
+};
+
+MpvAudioEngine::MpvAudioEngine(const QString &audioOutput, LibraryLoader loadLibrary)
+    : audioOutput_(audioOutput), loadLibrary_(std::move(loadLibrary))
 {
     // libmpv reads and writes numbers in the C locale only.
     std::setlocale(LC_NUMERIC, "C");
@@ -105,17 +113,24 @@ MpvAudioEngine::MpvAudioEngine(const QString &audioOutput, QStringList libraryFi
 // awaits this engine is being torn down with it.
 MpvAudioEngine::~MpvAudioEngine()
 {
+    if (start_) {
+        const std::lock_guard lock(start_->mutex);
+        start_->abandoned = true;
+        if (start_->done && start_->creation.handle)
+            start_->creation.library->terminateDestroy(start_->creation.handle);
+    }
     if (mpv_)
         library_->setWakeupCallback(mpv_.get(), nullptr, nullptr);
 }
 
-MpvAudioEngine::Creation MpvAudioEngine::createPlayer(QStringList libraryFileNames,
-                                                      QString audioOutput, Settings settings)
+MpvAudioEngine::Creation MpvAudioEngine::createPlayer(const LibraryLoader &loadLibrary,
+                                                      const QString &audioOutput,
+                                                      const Settings &settings)
 {
     Creation creation;
     creation.settings = settings;
     try {
-        creation.library = MpvLibrary::load(libraryFileNames);
+        creation.library = loadLibrary();
     } catch (const AudioEngineError &error) {
         creation.error = QString::fromUtf8(error.what());
         return creation;
@@ -171,26 +186,47 @@ MpvAudioEngine::Creation MpvAudioEngine::createPlayer(QStringList libraryFileNam
     return creation;
 }
 
-QCoro::Task<> MpvAudioEngine::startPlayer()
+void MpvAudioEngine::prepare()
 {
-    if (mpv_ || starting_)
-        co_return;
-    starting_ = true;
-    const QPointer<MpvAudioEngine> self(this);
+    startPlayer();
+}
+
+void MpvAudioEngine::startPlayer()
+{
+    if (mpv_ || start_)
+        return;
+    start_ = std::make_shared<Start>();
     const Settings settings{snapshot().volume, loopMode(), paused_,
                             mpvSoundOptions(soundSettings(), gainTags_)};
-    const Creation creation = co_await QtConcurrent::run(&MpvAudioEngine::createPlayer,
-                                                         libraryFileNames_, audioOutput_, settings);
-    if (!self) {
-        if (creation.handle)
-            creation.library->terminateDestroy(creation.handle);
-        co_return;
+    QThreadPool::globalInstance()->start(
+        [start = start_, engine = this, load = loadLibrary_, output = audioOutput_, settings] {
+            Creation creation = createPlayer(load, output, settings);
+            const std::lock_guard lock(start->mutex);
+            if (start->abandoned) {
+                if (creation.handle)
+                    creation.library->terminateDestroy(creation.handle);
+                return;
+            }
+            start->creation = std::move(creation);
+            start->done = true;
+            // Under the lock the engine is still whole: its destructor takes the
+            // lock first, and a call still queued when it goes is dropped.
+            QMetaObject::invokeMethod(engine, &MpvAudioEngine::playerStarted, Qt::QueuedConnection);
+        });
+}
+
+void MpvAudioEngine::playerStarted()
+{
+    Creation creation;
+    {
+        const std::lock_guard lock(start_->mutex);
+        creation = std::exchange(start_->creation, {});
     }
-    starting_ = false;
+    start_.reset();
     if (creation.handle) {
         adoptPlayer(creation);
         openWaitingSource();
-        co_return;
+        return;
     }
     // Nothing opens without a player; the next source tries again.
     if (load_.phase == LoadPhase::opening)

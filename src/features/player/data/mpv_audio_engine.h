@@ -6,10 +6,10 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,18 +26,23 @@ namespace orvo {
 // state comes from observed properties. Commands are sent asynchronously and
 // their replies settle the awaiting callers.
 //
-// libmpv is loaded, and its player created, on a worker thread when the
-// first source is given. Until the player is up, volume, loop mode and pause
-// are only recorded (and the volume published); the player starts with them,
-// before it opens anything. A library that cannot be loaded fails that
-// source with an AudioEngineError, and the next source tries again.
+// libmpv is loaded, and its player created, on a worker thread, once: on
+// prepare() or when the first source is given, whichever comes first; a
+// source given meanwhile waits for that player. Until the player is up,
+// volume, loop mode and pause are only recorded (and the volume published);
+// the player starts with them, before it opens anything. A library that
+// cannot be loaded fails the source waiting with an AudioEngineError, and
+// the next source tries again.
 class MpvAudioEngine final : public QObject, public AudioEngine {
     Q_OBJECT
 public:
+    // Loads libmpv (MpvLibrary::load); called on a worker thread.
+    using LibraryLoader = std::function<std::shared_ptr<const MpvLibrary>()>;
+
     // audioOutput: libmpv's "ao" option ("null" plays silently); empty: the
-    // platform's default output. libraryFileNames: where libmpv is looked for.
+    // platform's default output.
     explicit MpvAudioEngine(const QString &audioOutput = {},
-                            QStringList libraryFileNames = MpvLibrary::defaultFileNames());
+                            LibraryLoader loadLibrary = &MpvLibrary::loadDefault);
     ~MpvAudioEngine() override;
 
     QCoro::Task<> setAudioSource(AudioSource source,
@@ -50,6 +55,7 @@ public:
     QCoro::Task<> setLoopMode(LoopMode mode) override;
     QCoro::Task<> setNextAudioSource(std::optional<AudioSource> source) override;
     QCoro::Task<> setSoundSettings(SoundSettings settings) override;
+    void prepare() override;
 
 signals:
     void wakeUp();
@@ -88,11 +94,17 @@ private:
         QString error;
     };
 
+    // The start of the player on its worker, shared with the engine.
+    struct Start;
+
     // Runs on a worker: loads libmpv and creates an initialised player.
-    static Creation createPlayer(QStringList libraryFileNames, QString audioOutput,
-                                 Settings settings);
-    // Brings the player up once; the source waiting for it is then opened.
-    QCoro::Task<> startPlayer();
+    static Creation createPlayer(const LibraryLoader &loadLibrary, const QString &audioOutput,
+                                 const Settings &settings);
+    // Brings the player up on a worker, once.
+    void startPlayer();
+    // The worker is done: the player is taken on and the source waiting for
+    // it opened, or that source fails.
+    void playerStarted();
     void adoptPlayer(const Creation &creation);
     void openWaitingSource();
     QString errorText(int error) const;
@@ -130,11 +142,11 @@ private:
     static QCoro::Task<> awaitReplies(std::vector<std::shared_ptr<Pending>> replies);
 
     QString audioOutput_;
-    QStringList libraryFileNames_;
+    LibraryLoader loadLibrary_;
     std::shared_ptr<const MpvLibrary> library_;
     std::unique_ptr<mpv_handle, void (*)(mpv_handle *)> mpv_{nullptr, nullptr};
-    bool starting_ = false;
-    QByteArray waitingAddress_; // of the source opening while the player starts
+    std::shared_ptr<Start> start_; // while the player starts
+    QByteArray waitingAddress_;    // of the source opening while the player starts
     std::atomic_bool wakeUpQueued_ = false;
     std::uint64_t nextReplyId_ = 1;
     std::map<std::uint64_t, std::shared_ptr<Pending>> replies_;

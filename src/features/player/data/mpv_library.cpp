@@ -18,6 +18,11 @@ QStringList MpvLibrary::defaultFileNames()
 #endif
 }
 
+std::shared_ptr<const MpvLibrary> MpvLibrary::loadDefault()
+{
+    return load(defaultFileNames());
+}
+
 std::shared_ptr<const MpvLibrary> MpvLibrary::load(const QStringList &fileNames)
 {
     QStringList failures;

@@ -33,6 +33,8 @@ struct MpvLibrary {
     // thread. Throws AudioEngineError naming what failed. The library stays
     // loaded for the rest of the process.
     static std::shared_ptr<const MpvLibrary> load(const QStringList &fileNames);
+    // load() of the default file names.
+    static std::shared_ptr<const MpvLibrary> loadDefault();
 };
 
 } // namespace orvo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/player/domain/sound_settings.h"
+#include "core/providers/sound_settings.h"
 
 #include <QByteArray>
 

@@ -1,5 +1,6 @@
 #include "features/player/data/orvo_audio_handler.h"
 
+#include "core/async/detached.h"
 #include "core/platform/taskbar_buttons.h"
 #include "core/utils/snack_bar_helper.h"
 #include "core/utils/token_redaction.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr auto positionInterval = 200ms;
 
-const QString logTag = QStringLiteral("[AudioHandler]");
+const QString logTag = QStringLiteral("AudioHandler");
 
 AudioProcessingState mapped(ProcessingState state)
 {

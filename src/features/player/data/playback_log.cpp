@@ -21,13 +21,4 @@ void logPlaybackWarning(const QString &line)
     qCWarning(playbackLog).noquote() << redactToken(line);
 }
 
-QCoro::Task<> runDetached(QCoro::Task<> operation, QString tag, QString name)
-{
-    try {
-        co_await std::move(operation);
-    } catch (const std::exception &error) {
-        logPlaybackWarning(QStringLiteral("%1 %2 ERROR: %3").arg(tag, name, textOf(error)));
-    }
-}
-
 } // namespace orvo

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
 #include <QLoggingCategory>
 #include <QString>
 
@@ -18,10 +17,5 @@ QString textOf(const std::exception &error);
 // reaches the log.
 void logPlaybackInfo(const QString &line);
 void logPlaybackWarning(const QString &line);
-
-// Runs an operation nobody awaits (engine callbacks, buttons); its failure
-// is logged as "<tag> <name> ERROR: <text>" instead of being lost. Callers
-// drop the task it returns: the operation goes on by itself.
-QCoro::Task<> runDetached(QCoro::Task<> operation, QString tag, QString name);
 
 } // namespace orvo

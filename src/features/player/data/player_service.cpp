@@ -1,5 +1,6 @@
 #include "features/player/data/player_service.h"
 
+#include "core/async/detached.h"
 #include "features/player/data/audio_source_repository.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/data/play_queue_store.h"
@@ -139,7 +140,7 @@ QCoro::Task<> PlayerService::playTrack(Track track)
         if (stamp != playRequestToken_)
             co_return;
         logPlaybackInfo(QStringLiteral("[PlayerService] playTrack: Playing..."));
-        runDetached(handler_->play(), QStringLiteral("[PlayerService]"), QStringLiteral("play"));
+        runDetached(handler_->play(), QStringLiteral("PlayerService"), QStringLiteral("play"));
         generateAutoQueue(track);
         co_await handler_->skipToQueueItem(0);
         logPlaybackInfo(QStringLiteral("[PlayerService] playTrack: Play called successfully."));
@@ -173,7 +174,7 @@ QCoro::Task<> PlayerService::playTracks(QList<Track> tracks, int startIndex)
         co_await handler_->addQueueItems(items);
         if (stamp != playRequestToken_)
             co_return;
-        runDetached(handler_->play(), QStringLiteral("[PlayerService]"), QStringLiteral("play"));
+        runDetached(handler_->play(), QStringLiteral("PlayerService"), QStringLiteral("play"));
         // The index counts the items built: tracks without an address shift it.
         if (start < items.size()) {
             // A shuffled order that put items before the start would never

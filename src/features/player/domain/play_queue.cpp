@@ -84,21 +84,20 @@ void PlayQueue::append(const QList<MediaItem> &items, const Shuffle &shuffle)
 {
     const int first = size();
     items_.append(items);
-    for (int i = 0; i < items.size(); ++i)
-        shuffleIndices_.append(first + i);
-    if (!shuffled_)
-        return;
-    const int position = static_cast<int>(shuffleIndices_.indexOf(current_));
-    if (position == -1) {
-        regenerate(current_, shuffle);
+    QList<int> added(items.size());
+    std::iota(added.begin(), added.end(), first);
+    if (shuffled_ && current_ != -1) {
+        // Once something plays, the new block is shuffled on its own and
+        // follows the order already set: reshuffling everything would play
+        // again what was heard and put what was still to come behind the
+        // new tracks.
+        shuffle(added);
+        shuffleIndices_.append(added);
         return;
     }
-    // What already played stays behind the current item: shuffled in among
-    // what is to come it would play twice while other items never do.
-    QList<int> toCome = shuffleIndices_.mid(position + 1);
-    shuffle(toCome);
-    shuffleIndices_.resize(position + 1);
-    shuffleIndices_.append(toCome);
+    shuffleIndices_.append(added);
+    if (shuffled_)
+        regenerate(current_, shuffle);
 }
 
 void PlayQueue::insertNext(MediaItem item)

@@ -59,8 +59,9 @@ public:
     // Appends one item. While shuffled it lands after the current item (so
     // that it is still to come), at the place `clockMs` picks among those.
     void append(MediaItem item, qint64 clockMs);
-    // Appends several items. While shuffled, what is still to come (the new
-    // items included) is shuffled anew; what already played keeps its place.
+    // Appends several items. While shuffled and something is current, they
+    // follow the order already set, shuffled among themselves; with nothing
+    // current the whole order is shuffled anew.
     void append(const QList<MediaItem> &items, const Shuffle &shuffle);
     // Puts the item right after the current one, in insertion order and in
     // playing order.

@@ -82,20 +82,12 @@ AppBottomSheet {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            AppBusyIndicator {
-                anchors.centerIn: parent
-                visible: viewModel.status === "loading"
-            }
-            AppText {
-                anchors.centerIn: parent
-                visible: viewModel.status === "error"
-                text: "Error: " + viewModel.errorText
-            }
-            AppText {
-                anchors.centerIn: parent
-                visible: viewModel.status === "data" && viewModel.count === 0
-                text: "Queue is empty"
-                textStyle: AppTypography.bodyMedium(Theme.textSecondary)
+            PageStateView {
+                id: pageView
+                anchors.fill: parent
+                pageState: viewModel.pageState
+                empty: viewModel.count === 0
+                emptyText: "Queue is empty"
             }
 
             ListView {
@@ -103,7 +95,7 @@ AppBottomSheet {
                 objectName: "queueList"
                 anchors.fill: parent
                 clip: true
-                visible: viewModel.status === "data"
+                visible: pageView.showsContent
                 model: viewModel
                 Accessible.role: Accessible.List
                 Accessible.name: "Up Next"

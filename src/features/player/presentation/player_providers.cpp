@@ -1,12 +1,12 @@
 #include "features/player/presentation/player_providers.h"
 
+#include "core/async/detached.h"
 #include "core/network/api_client_provider.h"
 #include "core/providers/settings_providers.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/data/playback_log.h"
 #include "features/player/data/position_stream.h"
 #include "features/player/domain/media_item_track.h"
-#include "features/player/presentation/detached_action.h"
 #include "features/recommendations/data/history_repository.h"
 #include "features/recommendations/presentation/recommendation_providers.h"
 
@@ -161,23 +161,23 @@ void togglePlayPause(graph::ProviderContainer &container)
 {
     const auto service = container.read(playerServiceProvider);
     if (container.read(isPlayingProvider))
-        runDetachedAction(service->pause(), QStringLiteral("pause"));
+        runDetached(service->pause(), QStringLiteral("Player"), QStringLiteral("pause"));
     else
-        runDetachedAction(service->play(), QStringLiteral("play"));
+        runDetached(service->play(), QStringLiteral("Player"), QStringLiteral("play"));
 }
 
 void setRepeatModeAndShow(graph::ProviderContainer &container, RepeatMode mode)
 {
     container.readNotifier(repeatModeProvider)->setState(mode);
-    runDetachedAction(container.read(playerServiceProvider)->setRepeatMode(mode),
-                      QStringLiteral("setRepeatMode"));
+    runDetached(container.read(playerServiceProvider)->setRepeatMode(mode),
+                QStringLiteral("Player"), QStringLiteral("setRepeatMode"));
 }
 
 void setShuffleModeAndShow(graph::ProviderContainer &container, bool enabled)
 {
     container.readNotifier(shuffleModeProvider)->setState(enabled);
-    runDetachedAction(container.read(playerServiceProvider)->setShuffleMode(enabled),
-                      QStringLiteral("setShuffleMode"));
+    runDetached(container.read(playerServiceProvider)->setShuffleMode(enabled),
+                QStringLiteral("Player"), QStringLiteral("setShuffleMode"));
 }
 
 QCoro::Task<> playShuffled(graph::ProviderContainer &container, QList<Track> tracks)

@@ -1,8 +1,8 @@
 #include "features/player/presentation/player_view_model.h"
 
+#include "core/async/detached.h"
 #include "core/router/app_router_provider.h"
 #include "core/utils/snack_bar_helper.h"
-#include "features/player/presentation/detached_action.h"
 #include "features/player/presentation/duration_format.h"
 #include "features/player/presentation/player_providers.h"
 #include "features/player/presentation/track_variant.h"
@@ -185,14 +185,14 @@ void PlayerViewModel::togglePlay()
 
 void PlayerViewModel::skipToNext()
 {
-    runDetachedAction(container().read(playerServiceProvider)->skipToNext(),
-                      QStringLiteral("skipToNext"));
+    runDetached(container().read(playerServiceProvider)->skipToNext(), QStringLiteral("Player"),
+                QStringLiteral("skipToNext"));
 }
 
 void PlayerViewModel::skipToPrevious()
 {
-    runDetachedAction(container().read(playerServiceProvider)->skipToPrevious(),
-                      QStringLiteral("skipToPrevious"));
+    runDetached(container().read(playerServiceProvider)->skipToPrevious(), QStringLiteral("Player"),
+                QStringLiteral("skipToPrevious"));
 }
 
 void PlayerViewModel::toggleShuffle()
@@ -232,8 +232,8 @@ void PlayerViewModel::seekToFraction(double fraction)
 void PlayerViewModel::seekToMs(double milliseconds)
 {
     const auto target = std::chrono::milliseconds(std::llround(std::max(0.0, milliseconds)));
-    runDetachedAction(container().read(playerServiceProvider)->seek(target),
-                      QStringLiteral("seek"));
+    runDetached(container().read(playerServiceProvider)->seek(target), QStringLiteral("Player"),
+                QStringLiteral("seek"));
 }
 
 void PlayerViewModel::openArtist()

@@ -1,8 +1,8 @@
 #include "features/player/presentation/queue_view_model.h"
 
+#include "core/async/detached.h"
 #include "core/graph/provider_scope.h"
 #include "features/player/domain/media_item_track.h"
-#include "features/player/presentation/detached_action.h"
 #include "features/player/presentation/player_providers.h"
 #include "features/player/presentation/track_variant.h"
 
@@ -15,16 +15,12 @@ public:
         : GraphViewModel(container, model)
     {
         watch(queueProvider, [model](const graph::AsyncValue<QList<MediaItem>> &queue) {
-            const QString status = queue.hasValue()   ? QStringLiteral("data")
-                                   : queue.hasError() ? QStringLiteral("error")
-                                                      : QStringLiteral("loading");
-            const QString error = queue.hasError() ? queue.errorText() : QString();
-            if (status != model->status_ || error != model->errorText_) {
-                model->status_ = status;
-                model->errorText_ = error;
-                emit model->statusChanged();
+            const PageState state = pageStateOf(queue);
+            if (state != model->state_) {
+                model->state_ = state;
+                emit model->pageStateChanged();
             }
-            if (queue.hasValue())
+            if (state.status == PageState::Ready)
                 model->setItems(*queue.value());
         });
         watch(currentTrackProvider, [model](const std::optional<Track> &track) {
@@ -95,22 +91,22 @@ void QueueViewModel::removeAt(int row)
 {
     if (row < 0 || row >= count())
         return;
-    runDetachedAction(container_->read(playerServiceProvider)->removeFromQueue(items_.at(row)),
-                      QStringLiteral("removeFromQueue"));
+    runDetached(container_->read(playerServiceProvider)->removeFromQueue(items_.at(row)),
+                QStringLiteral("Player"), QStringLiteral("removeFromQueue"));
 }
 
 void QueueViewModel::playAt(int row)
 {
     if (row < 0 || row >= count())
         return;
-    runDetachedAction(container_->read(playerServiceProvider)->skipToQueueItem(items_.at(row)),
-                      QStringLiteral("skipToQueueItem"));
+    runDetached(container_->read(playerServiceProvider)->skipToQueueItem(items_.at(row)),
+                QStringLiteral("Player"), QStringLiteral("skipToQueueItem"));
 }
 
 void QueueViewModel::clearQueue()
 {
-    runDetachedAction(container_->read(playerServiceProvider)->clearQueue(),
-                      QStringLiteral("clearQueue"));
+    runDetached(container_->read(playerServiceProvider)->clearQueue(), QStringLiteral("Player"),
+                QStringLiteral("clearQueue"));
 }
 
 } // namespace orvo

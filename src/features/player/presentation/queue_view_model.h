@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/graph/graph_view_model.h"
+#include "core/graph/page_state.h"
 #include "features/player/domain/media_item.h"
 
 #include <QAbstractListModel>
@@ -15,9 +16,7 @@ namespace orvo {
 class QueueViewModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    // "loading", "error" or "data".
-    Q_PROPERTY(QString status READ status NOTIFY statusChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY statusChanged)
+    Q_PROPERTY(orvo::PageState pageState READ pageState NOTIFY pageStateChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -30,8 +29,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    QString status() const { return status_; }
-    QString errorText() const { return errorText_; }
+    PageState pageState() const { return state_; }
     int count() const { return static_cast<int>(items_.size()); }
 
     // Removes the row's item (its first occurrence in the queue).
@@ -41,7 +39,7 @@ public:
     Q_INVOKABLE void clearQueue();
 
 signals:
-    void statusChanged();
+    void pageStateChanged();
     void countChanged();
 
 private:
@@ -52,8 +50,7 @@ private:
     graph::ProviderContainer *container_;
     QList<MediaItem> items_;
     QString currentId_;
-    QString status_ = QStringLiteral("loading");
-    QString errorText_;
+    PageState state_;
 };
 
 } // namespace orvo

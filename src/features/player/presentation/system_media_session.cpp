@@ -1,7 +1,7 @@
 #include "features/player/presentation/system_media_session.h"
 
+#include "core/async/detached.h"
 #include "features/player/data/orvo_audio_handler.h"
-#include "features/player/presentation/detached_action.h"
 #include "features/player/presentation/player_providers.h"
 
 #include <QTimer>
@@ -58,20 +58,26 @@ MediaControlsActions SystemMediaSession::actions(std::function<void()> raise,
 {
     auto service = [this] { return container().read(playerServiceProvider); };
     MediaControlsActions actions;
-    actions.play = [service] { runDetachedAction(service()->play(), QStringLiteral("play")); };
-    actions.pause = [service] { runDetachedAction(service()->pause(), QStringLiteral("pause")); };
+    actions.play = [service] {
+        runDetached(service()->play(), QStringLiteral("Player"), QStringLiteral("play"));
+    };
+    actions.pause = [service] {
+        runDetached(service()->pause(), QStringLiteral("Player"), QStringLiteral("pause"));
+    };
     actions.playPause = [this] { togglePlayPause(container()); };
     actions.stop = [service] {
-        runDetachedAction(stopPlayback(service()), QStringLiteral("stop"));
+        runDetached(stopPlayback(service()), QStringLiteral("Player"), QStringLiteral("stop"));
     };
     actions.next = [service] {
-        runDetachedAction(service()->skipToNext(), QStringLiteral("skipToNext"));
+        runDetached(service()->skipToNext(), QStringLiteral("Player"),
+                    QStringLiteral("skipToNext"));
     };
     actions.previous = [service] {
-        runDetachedAction(service()->skipToPrevious(), QStringLiteral("skipToPrevious"));
+        runDetached(service()->skipToPrevious(), QStringLiteral("Player"),
+                    QStringLiteral("skipToPrevious"));
     };
     actions.seek = [service](std::chrono::microseconds position) {
-        runDetachedAction(service()->seek(position), QStringLiteral("seek"));
+        runDetached(service()->seek(position), QStringLiteral("Player"), QStringLiteral("seek"));
     };
     actions.setRepeat = [this](RepeatMode mode) { setRepeatModeAndShow(container(), mode); };
     actions.setShuffle = [this](bool enabled) { setShuffleModeAndShow(container(), enabled); };

@@ -1,6 +1,6 @@
 #include "features/player/presentation/track_tile_view_model.h"
 
-#include "features/downloads/data/download_service.h"
+#include "features/downloads/downloads_providers.h"
 
 namespace orvo {
 

@@ -114,29 +114,19 @@ AppBottomSheet {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            AppBusyIndicator {
-                anchors.centerIn: parent
-                visible: viewModel.status === "loading"
-            }
-            AppText {
-                anchors.centerIn: parent
-                width: parent.width - 48
-                horizontalAlignment: Text.AlignHCenter
-                visible: viewModel.status === "error"
-                text: "Error: " + viewModel.errorText
-            }
-            AppText {
-                anchors.centerIn: parent
-                visible: viewModel.status === "data" && viewModel.playlists.length === 0
-                text: "No playlists available"
-                textStyle: AppTypography.bodyMedium(Theme.textSecondary)
+            PageStateView {
+                id: pageView
+                anchors.fill: parent
+                pageState: viewModel.pageState
+                empty: viewModel.playlists.length === 0
+                emptyText: "No playlists available"
             }
 
             ListView {
                 id: list
                 anchors.fill: parent
                 clip: true
-                visible: viewModel.status === "data"
+                visible: pageView.showsContent
                 model: viewModel.playlists
                 Accessible.role: Accessible.List
                 Accessible.name: "Add to Playlist"

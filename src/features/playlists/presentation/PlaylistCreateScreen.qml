@@ -224,7 +224,7 @@ Rectangle {
                 }
                 AppIconButton {
                     objectName: "spotifyRefreshButton"
-                    visible: viewModel.spotifyStatus === "connected"
+                    visible: viewModel.spotifyConnected
                     enabled: !viewModel.busy
                     iconName: "refresh"
                     text: L10n.refreshLabel
@@ -246,19 +246,19 @@ Rectangle {
                         Layout.alignment: Qt.AlignHCenter
                         implicitWidth: 32
                         implicitHeight: 32
-                        visible: viewModel.spotifyStatus === "loading"
-                                 || (viewModel.spotifyStatus === "connected" && viewModel.playlistsStatus === "loading")
+                        visible: viewModel.spotifyState.status === PageState.Loading
+                                 || (viewModel.spotifyConnected && viewModel.playlistsState.status === PageState.Loading)
                     }
                     AppText {
                         Layout.fillWidth: true
-                        visible: viewModel.spotifyStatus === "error"
+                        visible: viewModel.spotifyState.status === PageState.Error
                         text: "Error loading Spotify status"
                         color: Theme.error
                     }
                     AppButton {
                         objectName: "connectSpotifyButton"
                         Layout.alignment: Qt.AlignHCenter
-                        visible: viewModel.spotifyStatus === "disconnected"
+                        visible: viewModel.spotifyState.status === PageState.Ready && !viewModel.spotifyConnected
                         enabled: !viewModel.busy
                         text: "Connect with Spotify"
                         backgroundColor: screen.spotifyGreen
@@ -268,19 +268,19 @@ Rectangle {
                     AppText {
                         objectName: "spotifyPlaylistsError"
                         Layout.fillWidth: true
-                        visible: viewModel.spotifyStatus === "connected" && viewModel.playlistsStatus === "error"
-                        text: "Failed to load playlists: " + viewModel.playlistsError
+                        visible: viewModel.spotifyConnected && viewModel.playlistsState.status === PageState.Error
+                        text: "Failed to load playlists: " + viewModel.playlistsState.errorText
                         color: screen.failureRed
                     }
                     AppText {
                         Layout.fillWidth: true
-                        visible: viewModel.spotifyStatus === "connected" && viewModel.playlistsStatus === "data"
+                        visible: viewModel.spotifyConnected && viewModel.playlistsState.status === PageState.Ready
                                  && viewModel.spotifyPlaylists.length === 0
                         text: "No playlists found on your account."
                         textStyle: AppTypography.bodyMedium(Theme.textSecondary)
                     }
                     Repeater {
-                        model: viewModel.spotifyStatus === "connected" && viewModel.playlistsStatus === "data"
+                        model: viewModel.spotifyConnected && viewModel.playlistsState.status === PageState.Ready
                                ? viewModel.spotifyPlaylists : []
 
                         ColumnLayout {

@@ -27,33 +27,24 @@ Rectangle {
         Router.pop("/library");
     }
 
-    AppBusyIndicator {
-        objectName: "playlistSpinner"
-        anchors.centerIn: parent
-        width: 36
-        height: 36
-        visible: pageModel.status === "loading"
-    }
-
-    AppText {
-        objectName: "playlistMessage"
-        anchors.centerIn: parent
-        width: Math.min(implicitWidth, parent.width - 48)
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
-        visible: pageModel.status === "error" || pageModel.status === "notFound"
-        text: pageModel.status === "error" ? L10n.somethingWentWrong + ": " + pageModel.errorText
-                                           : "Playlist not found"
-        textStyle: AppTypography.bodyLarge()
+    PageStateView {
+        id: pageView
+        // Holds the page's keys (Escape, F5) while the content is not shown.
+        focus: visible
+        anchors.fill: parent
+        pageState: pageModel.pageState
+        errorMessage: L10n.somethingWentWrong + ": " + pageModel.pageState.errorText
+        notFoundText: "Playlist not found"
+        onRetryRequested: pageModel.refresh()
     }
 
     ListView {
         id: trackList
         objectName: "playlistTrackList"
         anchors.fill: parent
-        visible: pageModel.status === "data"
+        visible: pageView.showsContent
         clip: true
-        focus: true
+        focus: visible
         model: pageModel.tracks
         reuseItems: true
         cacheBuffer: 320
@@ -153,7 +144,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         height: 56
-        visible: pageModel.status !== "loading"
+        visible: pageModel.pageState.status !== PageState.Loading
         readonly property bool collapsed: trackList.visible && trackList.contentY - trackList.originY > 300 - 56
         color: collapsed ? Theme.surface : "transparent"
 
@@ -183,7 +174,7 @@ Rectangle {
             anchors.right: parent.right
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
-            visible: pageModel.status === "data"
+            visible: pageView.showsContent
 
             AppIconButton {
                 objectName: "shareButton"

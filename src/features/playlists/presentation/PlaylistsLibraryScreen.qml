@@ -28,48 +28,43 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
 
-        AppBusyIndicator {
-            objectName: "librarySpinner"
-            anchors.centerIn: parent
-            width: 36
-            height: 36
-            visible: viewModel.status === "loading"
-        }
+        PageStateView {
+            id: pageView
+            // Holds the page's keys (Escape, F5) while the content is not shown.
+            focus: visible
+            anchors.fill: parent
+            pageState: viewModel.pageState
+            empty: viewModel.playlists.length === 0
+            errorMessage: L10n.somethingWentWrong
+            onRetryRequested: viewModel.refresh()
 
-        AppText {
-            anchors.centerIn: parent
-            visible: viewModel.status === "error"
-            text: L10n.somethingWentWrong
-            textStyle: AppTypography.bodyLarge()
-        }
+            ColumnLayout {
+                objectName: "libraryEmpty"
+                anchors.centerIn: parent
+                spacing: 16
 
-        ColumnLayout {
-            objectName: "libraryEmpty"
-            anchors.centerIn: parent
-            visible: viewModel.status === "data" && viewModel.playlists.length === 0
-            spacing: 16
-
-            AppIcon {
-                Layout.alignment: Qt.AlignHCenter
-                name: "library_music"
-                size: 80
-                color: Theme.textHint
-            }
-            AppText {
-                Layout.alignment: Qt.AlignHCenter
-                text: L10n.noResultsFound
-                textStyle: AppTypography.titleLarge()
-            }
-            AppText {
-                Layout.alignment: Qt.AlignHCenter
-                text: L10n.createPlaylistTitle
-                textStyle: AppTypography.bodyMedium(Theme.textSecondary)
-            }
-            AppButton {
-                objectName: "libraryCreateButton"
-                Layout.alignment: Qt.AlignHCenter
-                text: L10n.createPlaylistTitle
-                onClicked: Router.push("/create-playlist")
+                AppIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "library_music"
+                    size: 80
+                    color: Theme.textHint
+                }
+                AppText {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: L10n.noResultsFound
+                    textStyle: AppTypography.titleLarge()
+                }
+                AppText {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: L10n.createPlaylistTitle
+                    textStyle: AppTypography.bodyMedium(Theme.textSecondary)
+                }
+                AppButton {
+                    objectName: "libraryCreateButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: L10n.createPlaylistTitle
+                    onClicked: Router.push("/create-playlist")
+                }
             }
         }
 
@@ -79,8 +74,8 @@ Rectangle {
             anchors.fill: parent
             anchors.leftMargin: 16
             anchors.rightMargin: 0
-            visible: viewModel.status === "data" && viewModel.playlists.length > 0
-            focus: true
+            visible: pageView.showsContent
+            focus: visible
             clip: true
             keyNavigationEnabled: true
             boundsBehavior: Flickable.DragAndOvershootBounds
@@ -125,7 +120,7 @@ Rectangle {
             width: 24
             height: 24
             strokeWidth: 2
-            visible: viewModel.refreshing && viewModel.status === "data"
+            visible: viewModel.pageState.refreshing && pageView.showsContent
         }
 
         // F5 refreshes as pulling down does.
@@ -145,6 +140,7 @@ Rectangle {
         width: 56
         height: 56
         Accessible.name: L10n.createPlaylistTitle
+        Accessible.onPressAction: clicked()
         onClicked: Router.push("/create-playlist")
         background: Rectangle {
             radius: 16

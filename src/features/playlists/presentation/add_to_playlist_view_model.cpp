@@ -1,10 +1,9 @@
 #include "features/playlists/presentation/add_to_playlist_view_model.h"
 
+#include "core/async/detached.h"
 #include "core/network/transport_error.h"
 #include "core/utils/snack_bar_helper.h"
-#include "features/downloads/data/download_service.h"
-#include "features/downloads/domain/offline_collections_providers.h"
-#include "features/player/presentation/detached_action.h"
+#include "features/downloads/downloads_providers.h"
 #include "features/player/presentation/track_variant.h"
 #include "features/playlists/providers/playlist_providers.h"
 
@@ -27,14 +26,9 @@ AddToPlaylistViewModel::AddToPlaylistViewModel(graph::ProviderContainer &contain
 void AddToPlaylistViewModel::watchPlaylists()
 {
     watch(allPlaylistsProvider, [this](const graph::AsyncValue<QList<Playlist>> &playlists) {
-        if (playlists.isLoading()) {
-            status_ = QStringLiteral("loading");
-        } else if (playlists.hasError()) {
-            status_ = QStringLiteral("error");
-            errorText_ = playlists.errorText();
-        } else {
-            status_ = QStringLiteral("data");
-            playlists_.clear();
+        state_ = pageStateOf(playlists);
+        playlists_.clear();
+        if (state_.status == PageState::Ready) {
             for (const Playlist &playlist : *playlists.value()) {
                 playlists_.append(QVariantMap{
                     {QStringLiteral("id"), playlist.id},
@@ -83,8 +77,8 @@ QCoro::Task<> AddToPlaylistViewModel::_addTo(QString playlistId, QString name)
         co_return;
     }
     if (graph.read(offlinePlaylistsProvider).contains(playlistId))
-        runDetachedAction(graph.readNotifier(downloadQueueProvider)->downloadTrack(track),
-                          QStringLiteral("downloadTrack"));
+        runDetached(graph.readNotifier(downloadQueueProvider)->downloadTrack(track),
+                    QStringLiteral("Player"), QStringLiteral("downloadTrack"));
     graph.invalidate(playlistDetailProvider(playlistId));
     graph.invalidate(allPlaylistsProvider);
     if (!self)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/graph/graph_view_model.h"
+#include "core/graph/page_state.h"
 #include "features/tracks/domain/track.h"
 
 #include <QCoro/QCoroTask>
@@ -16,9 +17,7 @@ class AddToPlaylistViewModel : public graph::GraphViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantMap track READ track WRITE setTrack NOTIFY trackChanged)
-    // "loading", "error" or "data".
-    Q_PROPERTY(QString status READ status NOTIFY playlistsChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY playlistsChanged)
+    Q_PROPERTY(orvo::PageState pageState READ pageState NOTIFY playlistsChanged)
     // One map per playlist: id, name, coverUrl, subtitle.
     Q_PROPERTY(QVariantList playlists READ playlists NOTIFY playlistsChanged)
 
@@ -28,8 +27,7 @@ public:
 
     QVariantMap track() const { return trackMap_; }
     void setTrack(const QVariantMap &track);
-    QString status() const { return status_; }
-    QString errorText() const { return errorText_; }
+    PageState pageState() const { return state_; }
     QVariantList playlists() const { return playlists_; }
 
     // Adds the track; `added` follows once the backend took it, otherwise
@@ -47,8 +45,7 @@ private:
 
     QVariantMap trackMap_;
     Track track_;
-    QString status_ = QStringLiteral("loading");
-    QString errorText_;
+    PageState state_;
     QVariantList playlists_;
 };
 

@@ -57,38 +57,31 @@ PlaylistCreateViewModel::~PlaylistCreateViewModel()
 void PlaylistCreateViewModel::watchSpotify()
 {
     watch(spotifyConnectedProvider, [this](const graph::AsyncValue<bool> &connected) {
-        const QString status = connected.when(
-            [](bool yes) {
-                return yes ? QStringLiteral("connected") : QStringLiteral("disconnected");
-            },
-            [](std::exception_ptr) { return QStringLiteral("error"); },
-            [] { return QStringLiteral("loading"); });
-        if (status == spotifyStatus_)
+        const PageState state = pageStateOf(connected);
+        const bool yes = state.status == PageState::Ready && *connected.value();
+        if (state == spotifyState_ && yes == spotifyConnected_)
             return;
-        spotifyStatus_ = status;
+        spotifyState_ = state;
+        spotifyConnected_ = yes;
         emit spotifyChanged();
     });
     watch(spotifyPlaylistsProvider,
           [this](const graph::AsyncValue<QList<SpotifyPlaylistSummary>> &playlists) {
-              playlistsError_.clear();
+              playlistsState_ = pageStateOf(playlists);
               if (playlists.hasError()) {
-                  playlistsStatus_ = QStringLiteral("error");
                   try {
                       std::rethrow_exception(playlists.error());
                   } catch (const std::exception &error) {
-                      playlistsError_ = errorText(error);
+                      playlistsState_.errorText = errorText(error);
                   }
-              } else if (playlists.hasValue()) {
-                  playlistsStatus_ = QStringLiteral("data");
-                  spotifyPlaylists_.clear();
+              }
+              spotifyPlaylists_.clear();
+              if (playlistsState_.status == PageState::Ready)
                   for (const SpotifyPlaylistSummary &summary : *playlists.value())
                       spotifyPlaylists_.append(
                           QVariantMap{{"id", summary.id},
                                       {"name", summary.name},
                                       {"image", summary.image.value_or(QString())}});
-              } else {
-                  playlistsStatus_ = QStringLiteral("loading");
-              }
               emit spotifyChanged();
           });
 }

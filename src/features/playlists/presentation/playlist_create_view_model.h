@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/graph/graph_view_model.h"
+#include "core/graph/page_state.h"
 #include "features/playlists/data/playlist_import.h"
 
 #include <QCoro/QCoroTask>
@@ -26,11 +27,11 @@ class PlaylistCreateViewModel : public graph::GraphViewModel {
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString progressText READ progressText NOTIFY busyChanged)
     Q_PROPERTY(QString nameError READ nameError NOTIFY nameErrorChanged)
-    // "loading", "error", "disconnected" or "connected".
-    Q_PROPERTY(QString spotifyStatus READ spotifyStatus NOTIFY spotifyChanged)
-    // "loading", "error" or "data".
-    Q_PROPERTY(QString playlistsStatus READ playlistsStatus NOTIFY spotifyChanged)
-    Q_PROPERTY(QString playlistsError READ playlistsError NOTIFY spotifyChanged)
+    // Whether the Spotify connection is known; ready, `spotifyConnected` says it.
+    Q_PROPERTY(orvo::PageState spotifyState READ spotifyState NOTIFY spotifyChanged)
+    Q_PROPERTY(bool spotifyConnected READ spotifyConnected NOTIFY spotifyChanged)
+    // The connected account's playlists.
+    Q_PROPERTY(orvo::PageState playlistsState READ playlistsState NOTIFY spotifyChanged)
     // Maps with "id", "name" and "image" (empty without one).
     Q_PROPERTY(QVariantList spotifyPlaylists READ spotifyPlaylists NOTIFY spotifyChanged)
     Q_PROPERTY(QString exampleLink READ exampleLink CONSTANT)
@@ -45,9 +46,9 @@ public:
     bool busy() const { return busy_; }
     QString progressText() const { return progressText_; }
     QString nameError() const { return nameError_; }
-    QString spotifyStatus() const { return spotifyStatus_; }
-    QString playlistsStatus() const { return playlistsStatus_; }
-    QString playlistsError() const { return playlistsError_; }
+    PageState spotifyState() const { return spotifyState_; }
+    bool spotifyConnected() const { return spotifyConnected_; }
+    PageState playlistsState() const { return playlistsState_; }
     QVariantList spotifyPlaylists() const { return spotifyPlaylists_; }
     static QString exampleLink() { return playlist_links::exampleDeezerLink; }
 
@@ -80,9 +81,9 @@ private:
     bool busy_ = false;
     QString progressText_;
     QString nameError_;
-    QString spotifyStatus_ = QStringLiteral("loading");
-    QString playlistsStatus_ = QStringLiteral("loading");
-    QString playlistsError_;
+    PageState spotifyState_;
+    bool spotifyConnected_ = false;
+    PageState playlistsState_;
     QVariantList spotifyPlaylists_;
     // The service whose connect() this page is waiting for.
     std::shared_ptr<SpotifyService> connecting_;

@@ -1,11 +1,12 @@
 #include "features/playlists/presentation/playlist_detail_view_model.h"
 
+#include "core/graph/provider_scope.h"
 #include "core/router/app_router.h"
 #include "core/router/app_router_provider.h"
 #include "core/router/shown_page.h"
 #include "core/utils/app_config.h"
 #include "core/utils/snack_bar_helper.h"
-#include "features/downloads/domain/offline_collections_providers.h"
+#include "features/downloads/downloads_providers.h"
 #include "features/player/data/player_service.h"
 #include "features/player/presentation/player_providers.h"
 #include "features/playlists/providers/playlist_providers.h"
@@ -19,14 +20,17 @@
 namespace orvo {
 
 PlaylistDetailViewModel::PlaylistDetailViewModel(QObject *parent)
-    : GraphViewModel(parent), visible_(new PlaylistTrackListModel(this))
+    : PlaylistDetailViewModel(graph::ProviderScope::current(), parent)
 {
 }
 
 PlaylistDetailViewModel::PlaylistDetailViewModel(graph::ProviderContainer &container,
                                                  QObject *parent)
-    : GraphViewModel(container, parent), visible_(new PlaylistTrackListModel(this))
+    : GraphViewModel(container, parent), visible_(new PlaylistTrackListModel(this)),
+      refresh_(new PageRefresh(this, container))
 {
+    connect(refresh_, &PageRefresh::runningChanged, this,
+            &PlaylistDetailViewModel::pageStateChanged);
 }
 
 void PlaylistDetailViewModel::setPlaylistId(const QString &id)
@@ -68,21 +72,15 @@ void PlaylistDetailViewModel::_show(const graph::AsyncValue<std::optional<Playli
     // A reload keeps the page as it was until the new value arrives, and
     // while moves are on their way the page's own order is the newest one:
     // the value read after the last of them shows.
-    if ((value.isLoading() || movesOnTheirWay_ > 0) && status_ != QLatin1String("loading"))
+    if ((value.isLoading() || movesOnTheirWay_ > 0) && state_.status != PageState::Loading)
         return;
-    if (value.hasError()) {
-        status_ = QStringLiteral("error");
-        errorText_ = value.errorText();
-        playlist_.reset();
-    } else if (value.hasValue()) {
-        playlist_ = *value.value();
-        status_ = playlist_ ? QStringLiteral("data") : QStringLiteral("notFound");
-        errorText_.clear();
-    } else {
-        status_ = QStringLiteral("loading");
-    }
+    // A page that showed nothing yet waits for a fresh value: the order it
+    // moves rows in must be the stored one, not a stale copy.
+    state_ = value.isLoading() ? PageState() : pageStateOf(value);
+    playlist_ = state_.status == PageState::Ready ? *value.value() : std::nullopt;
     _showVisible();
     emit changed();
+    emit pageStateChanged();
 }
 
 void PlaylistDetailViewModel::_showVisible()
@@ -99,25 +97,7 @@ void PlaylistDetailViewModel::_showVisible()
 
 void PlaylistDetailViewModel::refresh()
 {
-    _refresh();
-}
-
-QCoro::Task<> PlaylistDetailViewModel::_refresh()
-{
-    const ShownPage page(this, container());
-    refreshing_ = true;
-    emit refreshingChanged();
-    const auto provider = playlistDetailProvider(playlistId_);
-    container().invalidate(provider);
-    try {
-        co_await container().readFuture(provider);
-    } catch (const std::exception &) {
-        // The page shows the error itself.
-    }
-    if (!page.stillShown())
-        co_return;
-    refreshing_ = false;
-    emit refreshingChanged();
+    refresh_->start(playlistDetailProvider(playlistId_));
 }
 
 void PlaylistDetailViewModel::playAll()

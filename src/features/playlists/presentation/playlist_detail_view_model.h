@@ -2,6 +2,8 @@
 
 #include "core/graph/async_value.h"
 #include "core/graph/graph_view_model.h"
+#include "core/graph/page_state.h"
+#include "core/router/page_refresh.h"
 #include "features/playlists/domain/playlist.h"
 #include "features/playlists/presentation/playlist_track_list_model.h"
 
@@ -21,9 +23,7 @@ class PlaylistDetailViewModel : public graph::GraphViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString playlistId READ playlistId WRITE setPlaylistId NOTIFY playlistIdChanged)
-    // "loading", "error", "notFound" or "data".
-    Q_PROPERTY(QString status READ status NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(orvo::PageState pageState READ pageState NOTIFY pageStateChanged)
     // As stored; the page shows the liked-tracks playlist under its own title.
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QString description READ description NOTIFY changed)
@@ -35,7 +35,6 @@ class PlaylistDetailViewModel : public graph::GraphViewModel {
     // The playlist's tracks for the download button.
     Q_PROPERTY(QVariant allTracks READ allTracks NOTIFY changed)
     Q_PROPERTY(orvo::PlaylistTrackListModel *tracks READ tracks CONSTANT)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 
 public:
     explicit PlaylistDetailViewModel(QObject *parent = nullptr);
@@ -44,8 +43,7 @@ public:
 
     QString playlistId() const { return playlistId_; }
     void setPlaylistId(const QString &id);
-    QString status() const { return status_; }
-    QString errorText() const { return errorText_; }
+    PageState pageState() const { return state_.withRefreshing(refresh_->running()); }
     QString name() const { return playlist_ ? playlist_->name : QString(); }
     QString description() const;
     QString coverUrl() const;
@@ -54,7 +52,6 @@ public:
     int trackCount() const { return playlist_ ? int(playlist_->tracks.size()) : 0; }
     QVariant allTracks() const;
     PlaylistTrackListModel *tracks() const { return visible_; }
-    bool refreshing() const { return refreshing_; }
 
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void playAll();
@@ -79,12 +76,11 @@ public:
 signals:
     void playlistIdChanged();
     void changed();
-    void refreshingChanged();
+    void pageStateChanged();
 
 private:
     void _show(const graph::AsyncValue<std::optional<Playlist>> &value);
     void _showVisible();
-    QCoro::Task<> _refresh();
     QCoro::Task<> _play(QList<Track> tracks, int startIndex, bool shuffle);
     QCoro::Task<> _remove(QString trackId);
     QCoro::Task<> _move(QString trackId, QString targetId);
@@ -92,15 +88,14 @@ private:
     QCoro::Task<> _delete();
 
     QString playlistId_;
-    QString status_ = QStringLiteral("loading");
-    QString errorText_;
+    PageState state_;
     std::optional<Playlist> playlist_;
     // Tracks swiped away on this page, hidden until the page closes.
     QSet<QString> removed_;
     // Moves sent and not yet answered.
     int movesOnTheirWay_ = 0;
     PlaylistTrackListModel *visible_;
-    bool refreshing_ = false;
+    PageRefresh *refresh_;
 };
 
 } // namespace orvo

@@ -1,22 +1,21 @@
 #include "features/playlists/presentation/playlists_library_view_model.h"
 
-#include "core/router/shown_page.h"
 #include "features/playlists/providers/playlist_providers.h"
 
 namespace orvo {
 
-PlaylistsLibraryViewModel::PlaylistsLibraryViewModel(QObject *parent) : GraphViewModel(parent)
+PlaylistsLibraryViewModel::PlaylistsLibraryViewModel(QObject *parent)
+    : GraphViewModel(parent), refresh_(new PageRefresh(this, container()))
 {
+    connect(refresh_, &PageRefresh::runningChanged, this,
+            &PlaylistsLibraryViewModel::pageStateChanged);
     watch(allPlaylistsProvider, [this](const graph::AsyncValue<QList<Playlist>> &value) {
         // A reload keeps the cards until the new list arrives.
-        if (value.isLoading() && status_ != QLatin1String("loading"))
+        if (value.isLoading() && value.value())
             return;
-        if (value.hasError()) {
-            status_ = QStringLiteral("error");
-            playlists_.clear();
-        } else if (value.hasValue()) {
-            status_ = QStringLiteral("data");
-            playlists_.clear();
+        state_ = pageStateOf(value);
+        playlists_.clear();
+        if (state_.status == PageState::Ready)
             for (const Playlist &playlist : *value.value())
                 playlists_.append(QVariantMap{
                     {QStringLiteral("id"), playlist.id},
@@ -25,31 +24,14 @@ PlaylistsLibraryViewModel::PlaylistsLibraryViewModel(QObject *parent) : GraphVie
                     {QStringLiteral("coverUrl"), playlist.coverUrl.value_or(QString())},
                     {QStringLiteral("isPublic"), playlist.isPublic},
                 });
-        }
         emit changed();
+        emit pageStateChanged();
     });
 }
 
 void PlaylistsLibraryViewModel::refresh()
 {
-    _refresh();
-}
-
-QCoro::Task<> PlaylistsLibraryViewModel::_refresh()
-{
-    const ShownPage page(this, container());
-    refreshing_ = true;
-    emit refreshingChanged();
-    container().invalidate(allPlaylistsProvider);
-    try {
-        co_await container().readFuture(allPlaylistsProvider);
-    } catch (const std::exception &) {
-        // The page shows the error itself.
-    }
-    if (!page.stillShown())
-        co_return;
-    refreshing_ = false;
-    emit refreshingChanged();
+    refresh_->start(allPlaylistsProvider);
 }
 
 } // namespace orvo

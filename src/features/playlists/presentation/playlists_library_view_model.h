@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/graph/graph_view_model.h"
+#include "core/graph/page_state.h"
+#include "core/router/page_refresh.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -13,32 +14,27 @@ namespace orvo {
 class PlaylistsLibraryViewModel : public graph::GraphViewModel {
     Q_OBJECT
     QML_ELEMENT
-    // "loading", "error" or "data".
-    Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(orvo::PageState pageState READ pageState NOTIFY pageStateChanged)
     // One map per playlist, in list order: id, name (as stored), trackCount,
     // coverUrl, isPublic.
     Q_PROPERTY(QVariantList playlists READ playlists NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
 
 public:
     explicit PlaylistsLibraryViewModel(QObject *parent = nullptr);
 
-    QString status() const { return status_; }
+    PageState pageState() const { return state_.withRefreshing(refresh_->running()); }
     QVariantList playlists() const { return playlists_; }
-    bool refreshing() const { return refreshing_; }
 
     Q_INVOKABLE void refresh();
 
 signals:
     void changed();
-    void refreshingChanged();
+    void pageStateChanged();
 
 private:
-    QCoro::Task<> _refresh();
-
-    QString status_ = QStringLiteral("loading");
+    PageState state_;
     QVariantList playlists_;
-    bool refreshing_ = false;
+    PageRefresh *refresh_;
 };
 
 } // namespace orvo

@@ -120,34 +120,30 @@ Rectangle {
         AppText {
             objectName: "searchDiscover"
             anchors.centerIn: parent
-            visible: viewModel.status === "discover"
+            visible: viewModel.query === ""
             text: L10n.discover
             textStyle: AppTypography.bodyLarge()
             color: Theme.textSecondary
         }
-        AppBusyIndicator {
-            objectName: "searchSpinner"
-            anchors.centerIn: parent
-            width: 36
-            height: 36
-            visible: viewModel.status === "loading"
-        }
-        AppText {
-            anchors.centerIn: parent
-            visible: viewModel.status === "error"
-            text: L10n.somethingWentWrong
-            textStyle: AppTypography.bodyLarge()
-        }
-        AppText {
-            anchors.centerIn: parent
-            visible: viewModel.status === "empty"
-            text: L10n.noResultsFound
-            textStyle: AppTypography.bodyLarge()
+        PageStateView {
+            id: pageView
+            anchors.fill: parent
+            visible: viewModel.query !== "" && !showsContent
+            pageState: viewModel.pageState
+            empty: viewModel.noResults
+            errorMessage: L10n.somethingWentWrong
+            onRetryRequested: viewModel.refresh()
+
+            AppText {
+                anchors.centerIn: parent
+                text: L10n.noResultsFound
+                textStyle: AppTypography.bodyLarge()
+            }
         }
 
         PullToRefresh {
             list: results
-            refreshing: viewModel.refreshing
+            refreshing: viewModel.pageState.refreshing
             onRefreshRequested: viewModel.refresh()
         }
 
@@ -155,7 +151,7 @@ Rectangle {
             id: results
             objectName: "searchResults"
             anchors.fill: parent
-            visible: viewModel.status === "results"
+            visible: viewModel.query !== "" && pageView.showsContent
             clip: true
             model: viewModel.results
             reuseItems: true

@@ -1,6 +1,5 @@
 #include "features/search/presentation/search_view_model.h"
 
-#include "core/router/shown_page.h"
 #include "features/search/domain/search_providers.h"
 #include "features/tracks/presentation/catalogue_actions.h"
 
@@ -19,14 +18,20 @@ std::optional<EntityType> kindFromName(const QString &name)
 } // namespace
 
 SearchViewModel::SearchViewModel(QObject *parent)
-    : GraphViewModel(parent), results_(new SearchResultsModel(this))
+    : GraphViewModel(parent), results_(new SearchResultsModel(this)),
+      refresh_(new PageRefresh(this, container()))
 {
+    // The end of a refresh shows its answer.
+    connect(refresh_, &PageRefresh::runningChanged, this, [this] {
+        emit pageStateChanged();
+        update();
+    });
     watch(searchQueryProvider, [this](const QString &query) {
         if (query == query_)
             return;
         query_ = query;
         emit queryChanged();
-        stopRefreshing();
+        refresh_->stop();
         update();
     });
     watch(searchFilterProvider, [this](const std::optional<EntityType> &filter) {
@@ -34,7 +39,7 @@ SearchViewModel::SearchViewModel(QObject *parent)
             return;
         filter_ = filter;
         emit filterChanged();
-        stopRefreshing();
+        refresh_->stop();
         update();
     });
     watch(searchResultsProvider, [this](const graph::AsyncValue<SearchResults> &state) {
@@ -67,59 +72,25 @@ void SearchViewModel::playTrack(int row)
 
 void SearchViewModel::refresh()
 {
-    if (!refreshing_ && !query_.isEmpty())
-        _refresh();
-}
-
-QCoro::Task<> SearchViewModel::_refresh()
-{
-    const ShownPage page(this, container());
-    const int refresh = ++refreshes_;
-    refreshing_ = true;
-    emit refreshingChanged();
-    auto &graph = container();
-    graph.invalidate(searchResultsProvider);
-    try {
-        co_await graph.readFuture(searchResultsProvider);
-    } catch (const std::exception &) {
-        // The page shows the error itself.
-    }
-    // A new query or filter ended this refresh; a newer refresh owns the flag.
-    if (!page.stillShown() || !refreshing_ || refresh != refreshes_)
-        co_return;
-    refreshing_ = false;
-    emit refreshingChanged();
-    update();
-}
-
-void SearchViewModel::stopRefreshing()
-{
-    // Only a refresh of the same search keeps the old list shown: another
-    // query or filter shows the spinner, not stale hits one could play.
-    if (!refreshing_)
-        return;
-    refreshing_ = false;
-    emit refreshingChanged();
+    if (!query_.isEmpty())
+        refresh_->start(searchResultsProvider);
 }
 
 void SearchViewModel::update()
 {
-    QString status;
-    if (query_.isEmpty()) {
-        status = QStringLiteral("discover");
-    } else if (state_.isLoading() && !(refreshing_ && state_.value())) {
-        status = QStringLiteral("loading");
-    } else if (state_.hasError()) {
-        status = QStringLiteral("error");
-    } else if (state_.value()) {
+    if (query_.isEmpty())
+        return;
+    // Only a refresh of the same search keeps the old list shown: another
+    // query or filter shows the spinner, not stale hits one could play.
+    const PageState state =
+        state_.isLoading() && !refresh_->running() ? PageState() : pageStateOf(state_);
+    const bool noResults = state.status == PageState::Ready && state_.value()->isEmpty();
+    if (state.status == PageState::Ready)
         results_->setResults(*state_.value(), filter_);
-        status = state_.value()->isEmpty() ? QStringLiteral("empty") : QStringLiteral("results");
-    } else {
-        status = QStringLiteral("loading");
-    }
-    if (status != status_) {
-        status_ = status;
-        emit statusChanged();
+    if (state != shown_ || noResults != noResults_) {
+        shown_ = state;
+        noResults_ = noResults;
+        emit pageStateChanged();
     }
 }
 

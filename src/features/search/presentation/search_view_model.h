@@ -2,11 +2,12 @@
 
 #include "core/graph/async_value.h"
 #include "core/graph/graph_view_model.h"
+#include "core/graph/page_state.h"
+#include "core/router/page_refresh.h"
 #include "features/search/domain/search_results.h"
 #include "features/search/presentation/search_results_model.h"
 #include "shared/enums/entity_type.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -22,9 +23,11 @@ class SearchViewModel : public graph::GraphViewModel {
     Q_PROPERTY(QString query READ query NOTIFY queryChanged)
     // "" for every kind, else "track", "album", "artist" or "playlist".
     Q_PROPERTY(QString filter READ filter NOTIFY filterChanged)
-    // "discover" (no query), "loading", "error", "empty" or "results".
-    Q_PROPERTY(QString status READ status NOTIFY statusChanged)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    // The state of the search for `query`; without a query the page invites
+    // to discover instead.
+    Q_PROPERTY(orvo::PageState pageState READ pageState NOTIFY pageStateChanged)
+    // The search found nothing.
+    Q_PROPERTY(bool noResults READ noResults NOTIFY pageStateChanged)
     Q_PROPERTY(orvo::SearchResultsModel *results READ results CONSTANT)
 
 public:
@@ -32,8 +35,8 @@ public:
 
     QString query() const { return query_; }
     QString filter() const;
-    QString status() const { return status_; }
-    bool refreshing() const { return refreshing_; }
+    PageState pageState() const { return shown_.withRefreshing(refresh_->running()); }
+    bool noResults() const { return noResults_; }
     SearchResultsModel *results() const { return results_; }
 
     Q_INVOKABLE void setQuery(const QString &query);
@@ -47,22 +50,18 @@ public:
 signals:
     void queryChanged();
     void filterChanged();
-    void statusChanged();
-    void refreshingChanged();
+    void pageStateChanged();
 
 private:
     void update();
-    void stopRefreshing();
-    QCoro::Task<> _refresh();
 
     QString query_;
     std::optional<EntityType> filter_;
     graph::AsyncValue<SearchResults> state_ = graph::AsyncValue<SearchResults>::loading();
-    QString status_ = QStringLiteral("discover");
-    bool refreshing_ = false;
-    // Tells a refresh that resumes whether it is still the latest one.
-    int refreshes_ = 0;
+    PageState shown_;
+    bool noResults_ = false;
     SearchResultsModel *results_;
+    PageRefresh *refresh_;
 };
 
 } // namespace orvo

@@ -20,16 +20,18 @@ Rectangle {
         trackId: screen.routeId
     }
 
-    CataloguePageState {
+    PageStateView {
+        id: pageView
+        // Holds the page's keys (Escape, F5) while the content is not shown.
+        focus: visible
         anchors.fill: parent
-        status: viewModel.status
-        errorText: viewModel.errorText
+        pageState: viewModel.pageState
         notFoundText: "Track not found"
     }
 
     GradientBackground {
         anchors.fill: parent
-        visible: viewModel.status === "ready"
+        visible: pageView.showsContent
         colors: [Theme.background, Theme.surfaceRaised, Theme.background]
 
         FocusScroller {

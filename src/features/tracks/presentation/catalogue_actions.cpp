@@ -1,5 +1,6 @@
 #include "features/tracks/presentation/catalogue_actions.h"
 
+#include "core/async/detached.h"
 #include "core/router/app_router_provider.h"
 #include "features/player/presentation/player_providers.h"
 
@@ -7,26 +8,16 @@
 
 namespace orvo::catalogue {
 
-namespace {
-QCoro::Task<> guarded(const char *what, QCoro::Task<> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "[Catalogue]" << what << "failed:" << error.what();
-    }
-}
-} // namespace
-
 void playTrack(graph::ProviderContainer &container, Track track)
 {
-    guarded("playTrack", container.read(playerServiceProvider)->playTrack(std::move(track)));
+    runDetached(container.read(playerServiceProvider)->playTrack(std::move(track)),
+                QStringLiteral("Catalogue"), QStringLiteral("playTrack"));
 }
 
 void playTracks(graph::ProviderContainer &container, QList<Track> tracks, int startIndex)
 {
-    guarded("playTracks",
-            container.read(playerServiceProvider)->playTracks(std::move(tracks), startIndex));
+    runDetached(container.read(playerServiceProvider)->playTracks(std::move(tracks), startIndex),
+                QStringLiteral("Catalogue"), QStringLiteral("playTracks"));
 }
 
 QCoro::Task<> shuffleTracks(graph::ProviderContainer &container, QList<Track> tracks)

@@ -21,63 +21,49 @@ void TrackDetailViewModel::setTrackId(const QString &id)
     clearWatches();
     track_.reset();
     emit trackIdChanged();
-    watch(trackDetailProvider(id), [this](const graph::AsyncValue<std::optional<Track>> &state) {
-        loading_ = state.isLoading() && !state.value();
-        errorText_ = state.hasError() ? state.errorText() : QString();
-        if (state.hasError())
-            track_.reset();
-        else if (state.value())
-            track_ = *state.value();
+    watch(trackDetailProvider(id), [this](const graph::AsyncValue<std::optional<Track>> &value) {
+        state_ = pageStateOf(value);
+        track_ = state_.status == PageState::Ready ? *value.value() : std::nullopt;
         emit changed();
     });
 }
 
-QString TrackDetailViewModel::status() const
-{
-    if (!errorText_.isEmpty())
-        return QStringLiteral("error");
-    if (loading_ || !track_)
-        return QStringLiteral("loading");
-    return *track_ ? QStringLiteral("ready") : QStringLiteral("notFound");
-}
-
 QString TrackDetailViewModel::title() const
 {
-    return track_ && *track_ ? (*track_)->title : QString();
+    return track_ ? track_->title : QString();
 }
 
 QString TrackDetailViewModel::artistName() const
 {
-    return track_ && *track_ ? (*track_)->artistName : QString();
+    return track_ ? track_->artistName : QString();
 }
 
 QString TrackDetailViewModel::coverUrl() const
 {
-    return track_ && *track_ ? (*track_)->coverUrl.value_or(QString()) : QString();
+    return track_ ? track_->coverUrl.value_or(QString()) : QString();
 }
 
 QString TrackDetailViewModel::durationText() const
 {
-    return track_ && *track_
-               ? DurationExtensions::formatted(std::chrono::milliseconds((*track_)->durationMs))
-               : QString();
+    return track_ ? DurationExtensions::formatted(std::chrono::milliseconds(track_->durationMs))
+                  : QString();
 }
 
 QString TrackDetailViewModel::albumTitle() const
 {
-    return track_ && *track_ ? (*track_)->albumTitle.value_or(QString()) : QString();
+    return track_ ? track_->albumTitle.value_or(QString()) : QString();
 }
 
 void TrackDetailViewModel::play()
 {
-    if (track_ && *track_)
-        catalogue::playTrack(container(), **track_);
+    if (track_)
+        catalogue::playTrack(container(), *track_);
 }
 
 void TrackDetailViewModel::addToQueue()
 {
-    if (track_ && *track_ && !queueing_)
-        _addToQueue(**track_);
+    if (track_ && !queueing_)
+        _addToQueue(*track_);
 }
 
 QCoro::Task<> TrackDetailViewModel::_addToQueue(Track track)
@@ -101,14 +87,14 @@ QCoro::Task<> TrackDetailViewModel::_addToQueue(Track track)
 
 void TrackDetailViewModel::openArtist()
 {
-    if (track_ && *track_)
-        catalogue::pushIfId(container(), QStringLiteral("/artist/"), (*track_)->artistId);
+    if (track_)
+        catalogue::pushIfId(container(), QStringLiteral("/artist/"), track_->artistId);
 }
 
 void TrackDetailViewModel::openAlbum()
 {
-    if (track_ && *track_)
-        catalogue::pushIfId(container(), QStringLiteral("/album/"), (*track_)->albumId);
+    if (track_)
+        catalogue::pushIfId(container(), QStringLiteral("/album/"), track_->albumId);
 }
 
 } // namespace orvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/graph/graph_view_model.h"
+#include "core/graph/page_state.h"
 #include "features/tracks/domain/track.h"
 
 #include <QCoro/QCoroTask>
@@ -17,9 +18,7 @@ class TrackDetailViewModel : public graph::GraphViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString trackId READ trackId WRITE setTrackId NOTIFY trackIdChanged)
-    // "loading", "error", "notFound" or "ready".
-    Q_PROPERTY(QString status READ status NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    Q_PROPERTY(orvo::PageState pageState READ pageState NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString artistName READ artistName NOTIFY changed)
     Q_PROPERTY(QString coverUrl READ coverUrl NOTIFY changed)
@@ -35,8 +34,7 @@ public:
 
     QString trackId() const { return trackId_; }
     void setTrackId(const QString &id);
-    QString status() const;
-    QString errorText() const { return errorText_; }
+    PageState pageState() const { return state_; }
     QString title() const;
     QString artistName() const;
     QString coverUrl() const;
@@ -59,10 +57,10 @@ private:
     QCoro::Task<> _addToQueue(Track track);
 
     QString trackId_;
-    bool loading_ = true;
     bool queueing_ = false;
-    QString errorText_;
-    std::optional<std::optional<Track>> track_;
+    PageState state_;
+    // The track shown, once found.
+    std::optional<Track> track_;
 };
 
 } // namespace orvo

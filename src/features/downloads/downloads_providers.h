@@ -3,6 +3,8 @@
 #include "core/graph/graph.h"
 #include "features/downloads/data/download_queue_notifier.h"
 #include "features/downloads/domain/download_state.h"
+#include "features/downloads/domain/offline_albums_notifier.h"
+#include "features/downloads/domain/offline_playlists_notifier.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,5 +25,10 @@ extern const graph::Family<graph::FutureProvider<bool>, QStringList> isBatchDown
 
 // A stored local path that is set, not empty, and names an existing file.
 bool localFileExists(const std::optional<QString> &path);
+
+// State: the marked album ids, in the order they were marked.
+extern const graph::StateNotifierProvider<OfflineAlbumsNotifier> offlineAlbumsProvider;
+// State: the marked playlist ids, in the order they were marked.
+extern const graph::StateNotifierProvider<OfflinePlaylistsNotifier> offlinePlaylistsProvider;
 
 } // namespace orvo

@@ -1,4 +1,4 @@
-#include "features/player/domain/sound_settings.h"
+#include "core/providers/sound_settings.h"
 
 #include <QStringList>
 

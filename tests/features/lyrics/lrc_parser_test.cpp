@@ -1,4 +1,4 @@
-#include "core/utils/lrc_parser.h"
+#include "features/lyrics/domain/lrc_parser.h"
 
 #include <gtest/gtest.h>
 

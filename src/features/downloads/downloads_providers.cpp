@@ -1,5 +1,6 @@
-#include "features/downloads/data/download_service.h"
+#include "features/downloads/downloads_providers.h"
 
+#include "core/providers/app_providers.h"
 #include "database/app_database_provider.h"
 #include "database/track_cache_dao.h"
 
@@ -65,5 +66,17 @@ const graph::Family<graph::FutureProvider<bool>, QStringList> isBatchDownloadedP
         co_return true;
     },
     {.name = "isBatchDownloadedProvider"});
+
+const graph::StateNotifierProvider<OfflineAlbumsNotifier> offlineAlbumsProvider(
+    [](graph::Ref &ref) {
+        return std::make_shared<OfflineAlbumsNotifier>(ref.watch(sharedPreferencesProvider));
+    },
+    {.name = "offlineAlbumsProvider"});
+
+const graph::StateNotifierProvider<OfflinePlaylistsNotifier> offlinePlaylistsProvider(
+    [](graph::Ref &ref) {
+        return std::make_shared<OfflinePlaylistsNotifier>(ref.watch(sharedPreferencesProvider));
+    },
+    {.name = "offlinePlaylistsProvider"});
 
 } // namespace orvo
