@@ -514,3 +514,22 @@ TEST(AudioHandlerQueue, InsertNextIntoAnEmptyQueueStartsIt)
     EXPECT_EQ(rig.currentItemId(), "N");
     EXPECT_EQ(rig.loadedId(), "N");
 }
+
+TEST(AudioHandlerQueue, ShuffledAppendAfterSomePlayedStillPlaysEveryItemOnce)
+{
+    // What the auto-queue does: items arrive while a shuffled queue plays.
+    AudioHandlerRig rig;
+    rig.queue(4);
+    rig.shuffleFrom(0, 0); // [0, 1, 2, 3]
+    QStringList heard{rig.currentItemId()};
+    for (int i = 0; i < 2; ++i) {
+        runTask(rig.handler->skipToNext());
+        heard.append(rig.currentItemId());
+    }
+    runTask(rig.handler->addQueueItems({AudioHandlerRig::item("4"), AudioHandlerRig::item("5")}));
+    while (rig.handler->nextIndex() != -1 && heard.size() < 12) {
+        runTask(rig.handler->skipToNext());
+        heard.append(rig.currentItemId());
+    }
+    EXPECT_EQ(heard, (QStringList{"0", "1", "2", "3", "4", "5"}));
+}

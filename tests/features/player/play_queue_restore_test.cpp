@@ -16,6 +16,7 @@
 #include "features/recommendations/data/recommendation_repository.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_secure_store.h"
+#include "support/media_item_ids.h"
 #include "support/pending_tasks.h"
 #include "support/recording_taskbar_buttons.h"
 #include "support/scripted_http_server.h"
@@ -32,6 +33,7 @@
 using namespace orvo;
 using namespace std::chrono_literals;
 using orvo::testing::FakeSecureStore;
+using orvo::testing::idsOf;
 using orvo::testing::ScriptedHttpServer;
 using orvo::testing::ScriptedResponse;
 using orvo::testing::SnackBarRecorder;
@@ -66,14 +68,6 @@ QList<Track> tracks(int count)
         list.append(t);
     }
     return list;
-}
-
-QStringList idsOf(const QList<MediaItem> &items)
-{
-    QStringList ids;
-    for (const MediaItem &item : items)
-        ids.append(item.id);
-    return ids;
 }
 
 // One run of the program's playback: a handler on the fake engine, the

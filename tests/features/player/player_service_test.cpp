@@ -15,6 +15,7 @@
 #include "features/recommendations/presentation/recommendation_providers.h"
 #include "support/fake_audio_engine.h"
 #include "support/log_capture.h"
+#include "support/media_item_ids.h"
 #include "support/recording_taskbar_buttons.h"
 #include "support/scripted_http_server.h"
 #include "support/snack_bar_recorder.h"
@@ -31,6 +32,7 @@
 
 using namespace orvo;
 using namespace std::chrono_literals;
+using orvo::testing::idsOf;
 using orvo::testing::ScriptedHttpServer;
 using orvo::testing::ScriptedResponse;
 using orvo::testing::SnackBarRecorder;
@@ -167,14 +169,6 @@ QJsonArray radioAnswer(const QStringList &ids)
     for (const QString &id : ids)
         answer.append(QJsonObject{{"id", id}, {"title", "Related " + id}, {"artist_name", "Band"}});
     return answer;
-}
-
-QStringList idsOf(const QList<MediaItem> &items)
-{
-    QStringList ids;
-    for (const MediaItem &item : items)
-        ids.append(item.id);
-    return ids;
 }
 
 class PlayerServiceTest : public ::testing::Test {

@@ -5,14 +5,12 @@
 #include "core/utils/snack_bar_helper.h"
 #include "core/utils/token_redaction.h"
 #include "features/player/data/mpv_audio_engine.h"
+#include "features/player/data/playback_log.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <exception>
-#include <numeric>
 
 namespace orvo {
 
@@ -22,21 +20,7 @@ namespace {
 
 constexpr auto positionInterval = 200ms;
 
-void logLine(const QString &line)
-{
-    qWarning().noquote() << redactToken(line);
-}
-
-QString textOf(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
-
-// Runs an operation nobody awaits (engine callbacks, taskbar presses).
-void runDetached(QCoro::Task<> operation, QString name)
-{
-    orvo::runDetached(std::move(operation), QStringLiteral("AudioHandler"), std::move(name));
-}
+const QString logTag = QStringLiteral("AudioHandler");
 
 AudioProcessingState mapped(ProcessingState state)
 {
@@ -91,7 +75,7 @@ OrvoAudioHandler::OrvoAudioHandler(std::unique_ptr<AudioEngine> engine,
       taskbarButtons_(std::move(taskbarButtons)), dependencies_(std::move(dependencies)),
       effectiveQueue_(QList<MediaItem>{}), positionStopwatch_(dependencies_.monotonic)
 {
-    qInfo().noquote() << "[AudioHandler] _init starting...";
+    logPlaybackInfo(QStringLiteral("[AudioHandler] _init starting..."));
     subscriptions_.push_back(player_->playbackEventStream().subscribe(
         [this](const PlaybackEvent &event) { playbackState_.add(stateFor(event)); }));
     subscriptions_.push_back(
@@ -99,7 +83,7 @@ OrvoAudioHandler::OrvoAudioHandler(std::unique_ptr<AudioEngine> engine,
     subscriptions_.push_back(
         player_->processingStateStream().subscribe([this](ProcessingState state) {
             if (state == ProcessingState::completed)
-                runDetached(onTrackCompleted(), QStringLiteral("track completion"));
+                runDetached(onTrackCompleted(), logTag, QStringLiteral("track completion"));
         }));
     subscriptions_.push_back(player_->advanceStream().subscribe(
         [this](const SourceAdvance &advance) { onAdvance(advance); }));
@@ -164,7 +148,7 @@ PlaybackState OrvoAudioHandler::stateFor(const PlaybackEvent &event) const
     state.updatePosition = event.updatePosition;
     state.bufferedPosition = player_->bufferedPosition();
     state.speed = player_->speed();
-    state.queueIndex = currentIndex_;
+    state.queueIndex = playQueue_.currentIndex();
     return state;
 }
 
@@ -179,8 +163,9 @@ void OrvoAudioHandler::rebuildTaskbarButtons()
 {
     const auto button = [this](const char *icon, const QString &tooltip,
                                QCoro::Task<> (OrvoAudioHandler::*action)(), const QString &name) {
-        return TaskbarButton{QString::fromLatin1(icon), tooltip,
-                             [this, action, name] { runDetached((this->*action)(), name); }};
+        return TaskbarButton{QString::fromLatin1(icon), tooltip, [this, action, name] {
+                                 runDetached((this->*action)(), logTag, name);
+                             }};
     };
     // The middle button follows what the engine really does.
     const bool playing = player_->playing();
@@ -196,95 +181,32 @@ void OrvoAudioHandler::rebuildTaskbarButtons()
     });
 }
 
-// ---- playing order ----
+// ---- the queue ----
 
-int OrvoAudioHandler::stepInPlayingOrder(int from, int step) const
+bool OrvoAudioHandler::wraps() const
 {
-    const int length = shuffleEnabled_ ? static_cast<int>(shuffleIndices_.size()) : queueLength();
-    const int position = shuffleEnabled_ ? static_cast<int>(shuffleIndices_.indexOf(from)) : from;
-    const auto indexAt = [this](int at) { return shuffleEnabled_ ? shuffleIndices_.at(at) : at; };
-    // An index missing from the shuffle order has no neighbours in it; in
-    // insertion order "nothing current" (-1) sits just before the first item.
-    const bool placed = !shuffleEnabled_ || position != -1;
-    const int target = position + step;
-    if (placed && target >= 0 && target < length)
-        return indexAt(target);
-    if (player_->loopMode() != LoopMode::all || length == 0)
-        return -1;
-    return indexAt(step > 0 ? 0 : length - 1);
+    return player_->loopMode() == LoopMode::all;
 }
 
-int OrvoAudioHandler::neighbourOfRemoved(int index, int step) const
+void OrvoAudioHandler::publishQueue()
 {
-    const int neighbour = stepInPlayingOrder(index, step);
-    if (neighbour == -1 || neighbour == index)
-        return -1;
-    return neighbour > index ? neighbour - 1 : neighbour;
+    queue_.add(playQueue_.items());
+    publishPlayingOrder();
 }
 
-void OrvoAudioHandler::regenerateShuffle(int length, int keepFirst)
+void OrvoAudioHandler::publishPlayingOrder()
 {
-    shuffleIndices_.resize(length);
-    std::iota(shuffleIndices_.begin(), shuffleIndices_.end(), 0);
-    if (keepFirst >= 0 && keepFirst < length) {
-        shuffleIndices_.removeOne(keepFirst);
-        dependencies_.shuffle(shuffleIndices_);
-        shuffleIndices_.prepend(keepFirst);
-    } else {
-        dependencies_.shuffle(shuffleIndices_);
-    }
-}
-
-void OrvoAudioHandler::recomputeEffectiveQueue()
-{
-    const QList<MediaItem> &queue = queue_.value();
-    if (queue.isEmpty()) {
-        effectiveQueue_.add({});
-        return;
-    }
-    if (!shuffleEnabled_ || shuffleIndices_.size() != queue.size()) {
-        effectiveQueue_.add(queue);
-        return;
-    }
-    QList<MediaItem> ordered;
-    ordered.reserve(queue.size());
-    for (int index : shuffleIndices_)
-        ordered.append(queue.at(index));
-    effectiveQueue_.add(ordered);
-}
-
-std::optional<int> OrvoAudioHandler::firstIndexOf(const MediaItem &item) const
-{
-    const QList<MediaItem> &queue = queue_.value();
-    for (int i = 0; i < queue.size(); ++i) {
-        if (queue.at(i).id == item.id)
-            return i;
-    }
-    return std::nullopt;
+    effectiveQueue_.add(playQueue_.playingOrder());
 }
 
 // ---- queue editing ----
 
 QCoro::Task<> OrvoAudioHandler::addQueueItem(MediaItem item)
 {
-    QList<MediaItem> queue = queue_.value();
-    const int added = static_cast<int>(queue.size());
-    queue.append(std::move(item));
-    shuffleIndices_.append(added);
-    if (shuffleEnabled_) {
-        // Somewhere after the current item, so that it is still to come; the
-        // clock picks the place among those positions.
-        shuffleIndices_.removeLast();
-        const int first = static_cast<int>(shuffleIndices_.indexOf(currentIndex_)) + 1;
-        const qint64 positions = shuffleIndices_.size() + 1 - first;
-        const qint64 offset =
-            ((dependencies_.millisecondsSinceEpoch() % positions) + positions) % positions;
-        shuffleIndices_.insert(first + offset, added);
-    }
-    queue_.add(queue);
-    recomputeEffectiveQueue();
-    if (queue.size() == 1) {
-        currentIndex_ = 0;
+    playQueue_.append(std::move(item), dependencies_.millisecondsSinceEpoch());
+    publishQueue();
+    if (playQueue_.size() == 1) {
+        playQueue_.select(0);
         co_await _playCurrentIndex();
     } else {
         prepareNext();
@@ -295,50 +217,17 @@ QCoro::Task<> OrvoAudioHandler::addQueueItems(QList<MediaItem> items)
 {
     if (items.isEmpty())
         co_return;
-    QList<MediaItem> queue = queue_.value();
-    const int first = static_cast<int>(queue.size());
-    queue.append(items);
-    if (shuffleEnabled_ && currentIndex_ != -1) {
-        // Once something plays, the new block is shuffled on its own and
-        // follows the order already set: reshuffling everything would play
-        // again what was heard and put the rest behind the new tracks.
-        QList<int> added(items.size());
-        std::iota(added.begin(), added.end(), first);
-        dependencies_.shuffle(added);
-        shuffleIndices_.append(added);
-    } else {
-        for (int i = 0; i < items.size(); ++i)
-            shuffleIndices_.append(first + i);
-        if (shuffleEnabled_)
-            regenerateShuffle(static_cast<int>(queue.size()), currentIndex_);
-    }
-    queue_.add(queue);
-    recomputeEffectiveQueue();
+    playQueue_.append(items, dependencies_.shuffle);
+    publishQueue();
     prepareNext();
 }
 
 QCoro::Task<> OrvoAudioHandler::insertQueueItemNext(MediaItem item)
 {
-    QList<MediaItem> queue = queue_.value();
-    // In insertion order it follows the current item too, so that turning
-    // shuffle off later keeps it next.
-    const int inserted = currentIndex_ + 1;
-    queue.insert(inserted, std::move(item));
-    if (shuffleEnabled_) {
-        for (int &value : shuffleIndices_) {
-            if (value >= inserted)
-                ++value;
-        }
-        const int current = static_cast<int>(shuffleIndices_.indexOf(currentIndex_));
-        shuffleIndices_.insert(current + 1, inserted);
-    } else {
-        shuffleIndices_.resize(queue.size());
-        std::iota(shuffleIndices_.begin(), shuffleIndices_.end(), 0);
-    }
-    queue_.add(queue);
-    recomputeEffectiveQueue();
-    if (queue.size() == 1) {
-        currentIndex_ = 0;
+    playQueue_.insertNext(std::move(item));
+    publishQueue();
+    if (playQueue_.size() == 1) {
+        playQueue_.select(0);
         co_await _playCurrentIndex();
     } else {
         prepareNext();
@@ -347,56 +236,41 @@ QCoro::Task<> OrvoAudioHandler::insertQueueItemNext(MediaItem item)
 
 QCoro::Task<> OrvoAudioHandler::removeQueueItemAt(int index)
 {
-    QList<MediaItem> queue = queue_.value();
-    if (index < 0 || index >= queue.size())
+    const PlayQueue::Removal removal = playQueue_.removeAt(index, wraps());
+    if (removal == PlayQueue::Removal::ignored)
         co_return;
-    const bool removesCurrent = index == currentIndex_;
-    const int successor = removesCurrent ? neighbourOfRemoved(index, 1) : -1;
-    const int predecessor = removesCurrent ? neighbourOfRemoved(index, -1) : -1;
-    queue.removeAt(index);
-    shuffleIndices_.removeOne(index);
-    for (int &value : shuffleIndices_) {
-        if (value > index)
-            --value;
-    }
-    queue_.add(queue);
-    recomputeEffectiveQueue();
-    if (removesCurrent) {
+    publishQueue();
+    switch (removal) {
+    case PlayQueue::Removal::successorCurrent:
         // What followed the removed item in playing order plays in its place.
-        // With nothing to follow, playback ends as at the end of the queue and
-        // the item before stays current, so that Previous and Play still have
-        // something to act on. An emptied queue only stops the engine: what
-        // is queued next plays on.
-        if (successor != -1) {
-            currentIndex_ = successor;
-            co_await _playCurrentIndex();
-        } else if (predecessor != -1) {
-            currentIndex_ = predecessor;
-            co_await stopAtEndOfQueue();
-        } else {
-            currentIndex_ = -1;
-            supersedeLoads();
-            co_await player_->stop();
-        }
-    } else {
-        if (index < currentIndex_)
-            --currentIndex_;
+        co_await _playCurrentIndex();
+        break;
+    case PlayQueue::Removal::predecessorCurrent:
+        // Nothing followed: playback ends as at the end of the queue and only
+        // stops the engine, so that what is queued next plays on.
+        co_await stopAtEndOfQueue();
+        break;
+    case PlayQueue::Removal::noneCurrent:
+        supersedeLoads();
+        co_await player_->stop();
+        break;
+    case PlayQueue::Removal::currentKept:
+    case PlayQueue::Removal::ignored:
         prepareNext();
+        break;
     }
 }
 
 QCoro::Task<> OrvoAudioHandler::removeQueueItemByMediaItem(MediaItem item)
 {
-    if (const auto index = firstIndexOf(item))
+    if (const auto index = playQueue_.firstIndexOf(item.id))
         co_await removeQueueItemAt(*index);
 }
 
 QCoro::Task<> OrvoAudioHandler::clearQueue()
 {
-    queue_.add({});
-    shuffleIndices_.clear();
-    effectiveQueue_.add({});
-    currentIndex_ = -1;
+    playQueue_.clear();
+    publishQueue();
     consecutiveLoadFailures_ = 0;
     supersedeLoads();
     co_await player_->stop();
@@ -412,15 +286,14 @@ QCoro::Task<> OrvoAudioHandler::endSession()
 
 QCoro::Task<> OrvoAudioHandler::skipToQueueItem(int index)
 {
-    if (index < 0 || index >= queueLength())
+    if (!playQueue_.select(index))
         co_return;
-    currentIndex_ = index;
     co_await _playCurrentIndex();
 }
 
 QCoro::Task<> OrvoAudioHandler::skipToQueueItemByMediaItem(MediaItem item)
 {
-    if (const auto index = firstIndexOf(item))
+    if (const auto index = playQueue_.firstIndexOf(item.id))
         co_await skipToQueueItem(*index);
 }
 
@@ -434,7 +307,7 @@ QCoro::Task<OrvoAudioHandler::LoadResult> OrvoAudioHandler::moveToNext()
     const int next = nextIndex();
     if (next == -1)
         co_return LoadResult::nothingToDo;
-    currentIndex_ = next;
+    playQueue_.select(next);
     co_return co_await _playCurrentIndex();
 }
 
@@ -449,32 +322,23 @@ QCoro::Task<> OrvoAudioHandler::skipToPrevious()
         co_await seek(0us);
         co_return;
     }
-    currentIndex_ = previous;
+    playQueue_.select(previous);
     co_await _playCurrentIndex();
 }
 
 QCoro::Task<> OrvoAudioHandler::setShuffleMode(AudioServiceShuffleMode mode)
 {
-    const bool enabled = mode == AudioServiceShuffleMode::all;
-    if (enabled == shuffleEnabled_)
+    if (!playQueue_.setShuffled(mode == AudioServiceShuffleMode::all, dependencies_.shuffle))
         co_return;
-    shuffleEnabled_ = enabled;
-    if (enabled) {
-        regenerateShuffle(queueLength(), currentIndex_);
-    } else {
-        shuffleIndices_.resize(queueLength());
-        std::iota(shuffleIndices_.begin(), shuffleIndices_.end(), 0);
-    }
-    recomputeEffectiveQueue();
+    publishPlayingOrder();
     prepareNext();
 }
 
 void OrvoAudioHandler::reshuffleStartingWith(int index)
 {
-    if (!shuffleEnabled_ || index < 0 || index >= queueLength())
+    if (!playQueue_.reshuffleStartingWith(index, dependencies_.shuffle))
         return;
-    regenerateShuffle(queueLength(), index);
-    recomputeEffectiveQueue();
+    publishPlayingOrder();
     prepareNext();
 }
 
@@ -494,23 +358,11 @@ QCoro::Task<> OrvoAudioHandler::restoreQueue(QList<MediaItem> items, int current
 {
     if (items.isEmpty())
         co_return;
-    const int length = static_cast<int>(items.size());
     playRequested_ = false;
     publishPlaying(false);
-    queue_.add(std::move(items));
-    currentIndex_ = std::clamp(currentIndex, 0, length - 1);
-    shuffleEnabled_ = shuffle;
-    QList<int> sorted = shuffleOrder;
-    std::sort(sorted.begin(), sorted.end());
-    QList<int> identity(length);
-    std::iota(identity.begin(), identity.end(), 0);
-    if (!shuffle)
-        shuffleIndices_ = identity;
-    else if (sorted == identity)
-        shuffleIndices_ = shuffleOrder;
-    else
-        regenerateShuffle(length, currentIndex_);
-    recomputeEffectiveQueue();
+    playQueue_.restore(std::move(items), currentIndex, shuffle, shuffleOrder,
+                       dependencies_.shuffle);
+    publishQueue();
     if (co_await _playCurrentIndex() == LoadResult::loaded && position > 0us)
         co_await seek(position);
 }
@@ -526,14 +378,14 @@ quint64 OrvoAudioHandler::supersedeLoads()
 
 QCoro::Task<OrvoAudioHandler::LoadResult> OrvoAudioHandler::_playCurrentIndex()
 {
-    const QList<MediaItem> queue = queue_.value();
-    if (currentIndex_ < 0 || currentIndex_ >= queue.size())
+    const int current = playQueue_.currentIndex();
+    if (current < 0 || current >= playQueue_.size())
         co_return LoadResult::nothingToDo;
     // From here on this is the newest load; an older one still awaiting the
     // engine does nothing more once it resumes.
     const quint64 stamp = supersedeLoads();
     const auto superseded = [this, stamp] { return stamp != loadStamp_; };
-    const MediaItem item = queue.at(currentIndex_);
+    const MediaItem item = playQueue_.items().at(current);
     mediaItem_.add(item);
     const QVariant url = item.extras.value(QStringLiteral("url"));
     if (!url.isValid())
@@ -561,7 +413,8 @@ QCoro::Task<OrvoAudioHandler::LoadResult> OrvoAudioHandler::_playCurrentIndex()
         } catch (const std::exception &error) {
             // The item stays current: the listener sees why, and may skip.
             if (!superseded()) {
-                logLine(QStringLiteral("[AudioHandler] setAudioSource ERROR: ") + textOf(error));
+                logPlaybackWarning(QStringLiteral("[AudioHandler] setAudioSource ERROR: ") +
+                                   textOf(error));
                 SnackBarHelper::_showSnackBar(QStringLiteral("Erreur de lecture: ") +
                                               redactToken(textOf(error)));
             }
@@ -583,10 +436,10 @@ QCoro::Task<OrvoAudioHandler::LoadResult> OrvoAudioHandler::_playCurrentIndex()
         prepareNext();
         co_return LoadResult::loaded;
     }
-    logLine(QStringLiteral("[AudioHandler] _playCurrentIndex ERROR: ") + *failure);
+    logPlaybackWarning(QStringLiteral("[AudioHandler] _playCurrentIndex ERROR: ") + *failure);
     // With repeat all, items that all fail would be skipped round for ever:
     // after one full pass without a success, stop.
-    if (++consecutiveLoadFailures_ >= queueLength()) {
+    if (++consecutiveLoadFailures_ >= playQueue_.size()) {
         consecutiveLoadFailures_ = 0;
         co_await player_->stop();
         co_return LoadResult::gaveUp;
@@ -611,7 +464,7 @@ QCoro::Task<> OrvoAudioHandler::onTrackCompleted()
         co_await stopAtEndOfQueue();
         co_return;
     }
-    currentIndex_ = next;
+    playQueue_.select(next);
     // Only the newest load goes on to play, and only while playback is wanted.
     if (co_await _playCurrentIndex() == LoadResult::loaded && playRequested_)
         co_await player_->play();
@@ -625,7 +478,7 @@ void OrvoAudioHandler::prepareNext()
     const int index = nextIndex();
     // Only an item the engine could follow: it holds the current one.
     if (index != -1 && player_->processingState() != ProcessingState::idle) {
-        const MediaItem &item = queue_.value().at(index);
+        const MediaItem &item = playQueue_.items().at(index);
         const QUrl uri(item.extras.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
         if (uri.isValid() && !uri.isEmpty())
             next = AudioSource{uri, tagsOf(item)};
@@ -635,7 +488,8 @@ void OrvoAudioHandler::prepareNext()
     // nothing more from the engine.
     if (player_->nextSource() == next)
         return;
-    runDetached(player_->setNextAudioSource(std::move(next)), QStringLiteral("prepare next"));
+    runDetached(player_->setNextAudioSource(std::move(next)), logTag,
+                QStringLiteral("prepare next"));
 }
 
 void OrvoAudioHandler::onAdvance(const SourceAdvance &advance)
@@ -646,7 +500,7 @@ void OrvoAudioHandler::onAdvance(const SourceAdvance &advance)
         // The item moved to could not be opened: loading it the usual way
         // fails the usual way (the listener is told, the failure counts).
         if (!advance.failure.isEmpty() && loadStage_ == LoadStage::none)
-            runDetached(reloadCurrent(), QStringLiteral("load"));
+            runDetached(reloadCurrent(), logTag, QStringLiteral("load"));
         return;
     }
     advancesSeen_ = advance.count;
@@ -654,16 +508,15 @@ void OrvoAudioHandler::onAdvance(const SourceAdvance &advance)
     if (loadStage_ != LoadStage::none)
         return;
     const int index = std::exchange(preparedIndex_, -1);
-    if (index < 0 || index >= queueLength()) {
+    if (!playQueue_.select(index)) {
         // The queue changed under the move: what plays is decided anew.
-        runDetached(onTrackCompleted(), QStringLiteral("track completion"));
+        runDetached(onTrackCompleted(), logTag, QStringLiteral("track completion"));
         return;
     }
     // As at the end of a track followed by a load, without the load.
-    currentIndex_ = index;
     positionOffset_ = {};
     positionStopwatch_.reset();
-    mediaItem_.add(queue_.value().at(index));
+    mediaItem_.add(playQueue_.items().at(index));
     playbackState_.add(stateFor(player_->playbackEvent()));
     prepareNext();
 }
@@ -679,7 +532,7 @@ void OrvoAudioHandler::onOutputFailure()
     // again. The item stays current.
     playRequested_ = false;
     publishPlaying(false);
-    logLine(QStringLiteral("[AudioHandler] No audio output device"));
+    logPlaybackWarning(QStringLiteral("[AudioHandler] No audio output device"));
     SnackBarHelper::_showSnackBar(QStringLiteral("No audio output device"));
 }
 
@@ -703,7 +556,7 @@ QCoro::Task<> OrvoAudioHandler::play()
     // yet; the next item made current starts, since playback is now wanted.
     if (loadStage_ != LoadStage::none || player_->processingState() != ProcessingState::idle)
         co_await player_->play();
-    else if (currentIndex_ >= 0 && currentIndex_ < queueLength())
+    else if (playQueue_.currentIndex() >= 0)
         co_await _playCurrentIndex();
 }
 

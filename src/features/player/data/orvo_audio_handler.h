@@ -7,6 +7,7 @@
 #include "features/player/data/stopwatch.h"
 #include "features/player/domain/media_item.h"
 #include "features/player/domain/media_session_enums.h"
+#include "features/player/domain/play_queue.h"
 #include "features/player/domain/playback_state.h"
 
 #include <QCoro/QCoroTask>
@@ -22,9 +23,10 @@ namespace orvo {
 
 class TaskbarButtons;
 
-// The single playback handler: keeps the play queue, the shuffle order and
-// the current index, plays one item at a time on its audio engine, publishes
-// what plays, and keeps the taskbar's playback buttons.
+// The single playback handler: plays the current item of its play queue on
+// its audio engine, one item at a time, moves through the queue as tracks end
+// or the listener skips, publishes what plays, and keeps the taskbar's
+// playback buttons. What comes next is the PlayQueue's to say.
 class OrvoAudioHandler {
 public:
     // What the handler reads from outside: wall-clock milliseconds (where a
@@ -33,7 +35,7 @@ public:
     struct Dependencies {
         std::function<qint64()> millisecondsSinceEpoch;
         Stopwatch::Clock monotonic;
-        std::function<void(QList<int> &)> shuffle;
+        PlayQueue::Shuffle shuffle;
         static Dependencies system();
     };
 
@@ -64,13 +66,14 @@ public:
 
     AudioEngine &player() { return *player_; }
     TaskbarButtons &taskbarButtons() { return *taskbarButtons_; }
-    const QList<int> &shuffleIndices() const { return shuffleIndices_; }
-    int currentIndex() const { return currentIndex_; }
-    bool shuffleEnabled() const { return shuffleEnabled_; }
+    const PlayQueue &playQueue() const { return playQueue_; }
+    const QList<int> &shuffleIndices() const { return playQueue_.shuffleIndices(); }
+    int currentIndex() const { return playQueue_.currentIndex(); }
+    bool shuffleEnabled() const { return playQueue_.shuffled(); }
     bool playRequested() const { return playRequested_; }
     // The queue index skipToNext / skipToPrevious would move to; -1 when none.
-    int nextIndex() const { return stepInPlayingOrder(currentIndex_, 1); }
-    int previousIndex() const { return stepInPlayingOrder(currentIndex_, -1); }
+    int nextIndex() const { return playQueue_.nextIndex(wraps()); }
+    int previousIndex() const { return playQueue_.previousIndex(wraps()); }
 
     // Queue editing and navigation. Indices refer to the queue in insertion order.
     QCoro::Task<> addQueueItem(MediaItem item);
@@ -119,16 +122,12 @@ private:
     // opened it.
     enum class LoadStage { none, preparing, opening };
 
-    // The index `step` places (1 or -1) from `from` in playing order; past
-    // either end it wraps only with repeat all. -1 when there is none.
-    int stepInPlayingOrder(int from, int step) const;
-    // The neighbour of a queue item about to be removed, in the numbering
-    // after its removal; -1 when there is none.
-    int neighbourOfRemoved(int index, int step) const;
-    void regenerateShuffle(int length, int keepFirst);
-    void recomputeEffectiveQueue();
-    int queueLength() const { return static_cast<int>(queue_.value().size()); }
-    std::optional<int> firstIndexOf(const MediaItem &item) const;
+    // The engine's loop mode is where repeat is kept: with repeat all the
+    // playing order wraps round.
+    bool wraps() const;
+    // Publishes the queue and the order it plays in.
+    void publishQueue();
+    void publishPlayingOrder();
 
     // Loads the item at currentIndex into the engine and starts it when
     // playback is wanted.
@@ -158,9 +157,7 @@ private:
     std::unique_ptr<AudioEngine> player_;
     std::shared_ptr<TaskbarButtons> taskbarButtons_;
     Dependencies dependencies_;
-    QList<int> shuffleIndices_;
-    int currentIndex_ = -1;
-    bool shuffleEnabled_ = false;
+    PlayQueue playQueue_;
     bool playRequested_ = false;
     ValueStream<QList<MediaItem>> effectiveQueue_;
     Stopwatch positionStopwatch_;

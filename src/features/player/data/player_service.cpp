@@ -1,15 +1,14 @@
 #include "features/player/data/player_service.h"
 
 #include "core/async/detached.h"
-#include "core/utils/token_redaction.h"
 #include "features/player/data/audio_source_repository.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/data/play_queue_store.h"
+#include "features/player/data/playback_log.h"
 #include "features/player/domain/media_item_track.h"
 #include "features/recommendations/data/history_repository.h"
 #include "features/recommendations/data/recommendation_repository.h"
 
-#include <QDebug>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -18,16 +17,6 @@
 namespace orvo {
 
 namespace {
-
-void logLine(const QString &line)
-{
-    qInfo().noquote() << redactToken(line);
-}
-
-QString textOf(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
 
 void systemShuffle(QList<Track> &tracks)
 {
@@ -134,13 +123,13 @@ QCoro::Task<> PlayerService::playTrack(Track track)
     // trigger must not start a second one when the item becomes current.
     lastAutoQueueTriggerId_ = track.id;
     try {
-        logLine(QStringLiteral("[PlayerService] playTrack: fetching URL for track ") + track.id +
-                QStringLiteral("..."));
+        logPlaybackInfo(QStringLiteral("[PlayerService] playTrack: fetching URL for track ") +
+                        track.id + QStringLiteral("..."));
         const std::optional<QUrl> url = co_await source_->getStreamUrl(track.id);
         if (stamp != playRequestToken_)
             co_return;
-        logLine(QStringLiteral("[PlayerService] playTrack: URL resolved to ") +
-                (url ? addressText(*url) : QStringLiteral("null")));
+        logPlaybackInfo(QStringLiteral("[PlayerService] playTrack: URL resolved to ") +
+                        (url ? addressText(*url) : QStringLiteral("null")));
         if (!url)
             co_return;
         const MediaItem item = trackToMediaItem(track, addressText(*url));
@@ -150,13 +139,13 @@ QCoro::Task<> PlayerService::playTrack(Track track)
         co_await handler_->addQueueItem(item);
         if (stamp != playRequestToken_)
             co_return;
-        logLine(QStringLiteral("[PlayerService] playTrack: Playing..."));
+        logPlaybackInfo(QStringLiteral("[PlayerService] playTrack: Playing..."));
         runDetached(handler_->play(), QStringLiteral("PlayerService"), QStringLiteral("play"));
         generateAutoQueue(track);
         co_await handler_->skipToQueueItem(0);
-        logLine(QStringLiteral("[PlayerService] playTrack: Play called successfully."));
+        logPlaybackInfo(QStringLiteral("[PlayerService] playTrack: Play called successfully."));
     } catch (const std::exception &error) {
-        logLine(QStringLiteral("[PlayerService] playTrack ERROR: ") + textOf(error));
+        logPlaybackInfo(QStringLiteral("[PlayerService] playTrack ERROR: ") + textOf(error));
     }
 }
 
@@ -194,7 +183,7 @@ QCoro::Task<> PlayerService::playTracks(QList<Track> tracks, int startIndex)
             co_await handler_->skipToQueueItem(start);
         }
     } catch (const std::exception &error) {
-        logLine(QStringLiteral("[PlayerService] playTracks ERROR: ") + textOf(error));
+        logPlaybackInfo(QStringLiteral("[PlayerService] playTracks ERROR: ") + textOf(error));
     }
 }
 
@@ -236,8 +225,8 @@ QCoro::Task<> PlayerService::restoreQueue(SavedQueue saved)
         try {
             url = co_await source_->getStreamUrl(track->id);
         } catch (const std::exception &error) {
-            logLine(QStringLiteral("[PlayerService] restoreQueue: skipped ") + track->id +
-                    QStringLiteral(": ") + textOf(error));
+            logPlaybackInfo(QStringLiteral("[PlayerService] restoreQueue: skipped ") + track->id +
+                            QStringLiteral(": ") + textOf(error));
         }
         // Something was played meanwhile: that queue wins.
         if (stamp != playRequestToken_)
@@ -272,7 +261,8 @@ QCoro::Task<> PlayerService::restoreQueue(SavedQueue saved)
     lastRecordedTrackId_ = items.at(current).id;
     lastAutoQueueTriggerId_ = items.at(current).id;
     co_await handler_->restoreQueue(items, current, saved.shuffleOrder.has_value(), shuffleOrder,
-                                    savedItemRestored ? saved.position : std::chrono::milliseconds(0));
+                                    savedItemRestored ? saved.position
+                                                      : std::chrono::milliseconds(0));
 }
 
 // ---- forwarded to the handler ----
@@ -363,9 +353,7 @@ void PlayerService::checkAutoQueueTrigger(const MediaItem &item)
         return;
     // The current item's own place: related tracks may repeat queued ones,
     // and the first copy of an id would count far from the end.
-    qsizetype index = handler_->shuffleEnabled()
-                          ? handler_->shuffleIndices().indexOf(handler_->currentIndex())
-                          : handler_->currentIndex();
+    qsizetype index = handler_->playQueue().playingPosition();
     if (index < 0 || index >= queue.size() || queue.at(index).id != item.id) {
         const auto found =
             std::find_if(queue.cbegin(), queue.cend(),
@@ -395,8 +383,8 @@ QCoro::Task<> PlayerService::generateAutoQueue(Track seed)
     const quint64 stamp = playRequestToken_;
     generatingFor_ = stamp;
     try {
-        logLine(QStringLiteral("[PlayerService] Generating contextual queue for ") + seed.title +
-                QStringLiteral("..."));
+        logPlaybackInfo(QStringLiteral("[PlayerService] Generating contextual queue for ") +
+                        seed.title + QStringLiteral("..."));
         const QList<Track> related = co_await recommendations_->getAutoplayTracks(seed);
         QList<Track> kept;
         QSet<QString> seen;
@@ -415,17 +403,19 @@ QCoro::Task<> PlayerService::generateAutoQueue(Track seed)
                 items.append(trackToMediaItem(track, addressText(*url)));
         }
         if (stamp != playRequestToken_) {
-            logLine(QStringLiteral("[PlayerService] Auto-queue result dropped: the queue was "
-                                   "replaced."));
+            logPlaybackInfo(
+                QStringLiteral("[PlayerService] Auto-queue result dropped: the queue was "
+                               "replaced."));
         } else if (!items.isEmpty()) {
             // Queued tracks are appended again: dropping them would leave
             // nothing to append once an artist's tracks have all played.
             co_await handler_->addQueueItems(items);
-            logLine(QStringLiteral("[PlayerService] Appended ") + QString::number(items.size()) +
-                    QStringLiteral(" auto-queue tracks."));
+            logPlaybackInfo(QStringLiteral("[PlayerService] Appended ") +
+                            QString::number(items.size()) + QStringLiteral(" auto-queue tracks."));
         }
     } catch (const std::exception &error) {
-        logLine(QStringLiteral("[PlayerService] Auto-queue generation error: ") + textOf(error));
+        logPlaybackInfo(QStringLiteral("[PlayerService] Auto-queue generation error: ") +
+                        textOf(error));
     }
     if (generatingFor_ == stamp)
         generatingFor_.reset();

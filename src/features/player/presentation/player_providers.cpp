@@ -4,12 +4,11 @@
 #include "core/network/api_client_provider.h"
 #include "core/providers/settings_providers.h"
 #include "features/player/data/orvo_audio_handler.h"
+#include "features/player/data/playback_log.h"
 #include "features/player/data/position_stream.h"
 #include "features/player/domain/media_item_track.h"
 #include "features/recommendations/data/history_repository.h"
 #include "features/recommendations/presentation/recommendation_providers.h"
-
-#include <QDebug>
 
 namespace orvo {
 
@@ -20,8 +19,7 @@ QCoro::Task<> applyVolume(std::shared_ptr<OrvoAudioHandler> handler, double volu
     try {
         co_await handler->setVolume(volume);
     } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("[PlayerService] setVolume ERROR: ") +
-                                    QString::fromUtf8(error.what());
+        logPlaybackWarning(QStringLiteral("[PlayerService] setVolume ERROR: ") + textOf(error));
     }
 }
 
@@ -30,8 +28,8 @@ QCoro::Task<> applySound(std::shared_ptr<OrvoAudioHandler> handler, SoundSetting
     try {
         co_await handler->setSoundSettings(std::move(settings));
     } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("[PlayerService] setSoundSettings ERROR: ") +
-                                    QString::fromUtf8(error.what());
+        logPlaybackWarning(QStringLiteral("[PlayerService] setSoundSettings ERROR: ") +
+                           textOf(error));
     }
 }
 
@@ -84,8 +82,9 @@ const graph::Provider<std::optional<Track>> currentTrackProvider(
         const graph::AsyncValue<std::optional<MediaItem>> current =
             ref.watch(currentMediaItemProvider);
         const std::optional<MediaItem> item = current.value() ? *current.value() : std::nullopt;
-        qDebug().noquote() << QStringLiteral("[currentTrackProvider] current media item: ") +
-                                  (item ? item->title : QStringLiteral("null"));
+        qCDebug(playbackLog).noquote()
+            << QStringLiteral("[currentTrackProvider] current media item: ") +
+                   (item ? item->title : QStringLiteral("null"));
         if (!item)
             return std::nullopt;
         return trackFromMediaItem(*item);
@@ -179,6 +178,15 @@ void setShuffleModeAndShow(graph::ProviderContainer &container, bool enabled)
     container.readNotifier(shuffleModeProvider)->setState(enabled);
     runDetached(container.read(playerServiceProvider)->setShuffleMode(enabled),
                 QStringLiteral("Player"), QStringLiteral("setShuffleMode"));
+}
+
+QCoro::Task<> playShuffled(graph::ProviderContainer &container, QList<Track> tracks)
+{
+    // Read before the first await: the caller's container need not outlive it.
+    const auto service = container.read(playerServiceProvider);
+    container.readNotifier(shuffleModeProvider)->setState(true);
+    co_await service->setShuffleMode(true);
+    co_await service->playTracks(std::move(tracks), 0);
 }
 
 } // namespace orvo

@@ -10,6 +10,7 @@
 #include "features/tracks/domain/track.h"
 #include "shared/enums/repeat_mode.h"
 
+#include <QCoro/QCoroTask>
 #include <QList>
 
 #include <chrono>
@@ -54,5 +55,8 @@ void togglePlayPause(graph::ProviderContainer &container);
 // Shows the setting on the controls and hands it to the player service.
 void setRepeatModeAndShow(graph::ProviderContainer &container, RepeatMode mode);
 void setShuffleModeAndShow(graph::ProviderContainer &container, bool enabled);
+// Turns shuffle on, on the controls too, then plays the tracks in a new
+// shuffled order; what fails reaches the caller.
+QCoro::Task<> playShuffled(graph::ProviderContainer &container, QList<Track> tracks);
 
 } // namespace orvo

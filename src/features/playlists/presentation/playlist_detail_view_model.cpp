@@ -13,8 +13,8 @@
 
 #include <QClipboard>
 #include <QDebug>
-#include <QPointer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QUrl>
 
 namespace orvo {
@@ -122,12 +122,10 @@ QCoro::Task<> PlaylistDetailViewModel::_play(QList<Track> tracks, int startIndex
 {
     const std::shared_ptr<PlayerService> player = container().read(playerServiceProvider);
     try {
-        if (shuffle) {
-            // The mini player reads the shuffle state from here.
-            container().readNotifier(shuffleModeProvider)->setState(true);
-            co_await player->setShuffleMode(true);
-        }
-        co_await player->playTracks(std::move(tracks), startIndex);
+        if (shuffle)
+            co_await playShuffled(container(), std::move(tracks));
+        else
+            co_await player->playTracks(std::move(tracks), startIndex);
     } catch (const std::exception &error) {
         qWarning().noquote() << "[Playlist] Could not play:" << error.what();
     }

@@ -22,11 +22,8 @@ void playTracks(graph::ProviderContainer &container, QList<Track> tracks, int st
 
 QCoro::Task<> shuffleTracks(graph::ProviderContainer &container, QList<Track> tracks)
 {
-    const auto service = container.read(playerServiceProvider);
-    container.readNotifier(shuffleModeProvider)->setState(true);
     try {
-        co_await service->setShuffleMode(true);
-        co_await service->playTracks(std::move(tracks), 0);
+        co_await playShuffled(container, std::move(tracks));
     } catch (const std::exception &error) {
         qWarning().noquote() << "[Catalogue] shuffle failed:" << error.what();
     }

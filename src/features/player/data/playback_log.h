@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+
+#include <exception>
+
+namespace orvo {
+
+// The playback subsystem's diagnostic lines ("orvo.playback").
+Q_DECLARE_LOGGING_CATEGORY(playbackLog)
+
+// The text of a failure, for a diagnostic line.
+QString textOf(const std::exception &error);
+
+// Writes one diagnostic line; the token a stream address carries never
+// reaches the log.
+void logPlaybackInfo(const QString &line);
+void logPlaybackWarning(const QString &line);
+
+} // namespace orvo
