@@ -204,8 +204,9 @@ TEST(RootView, SnackBarsInTheShell)
         EXPECT_LE(barBottom, miniPlayerSlot->mapToScene(QPointF(0, 0)).y());
         EXPECT_LE(barBottom, navigationBar->mapToScene(QPointF(0, 0)).y());
         EXPECT_EQ(ui.find("snackBarErrorIcon") != nullptr, c.errorIcon);
-        if (c.errorIcon)
+        if (c.errorIcon) {
             EXPECT_EQ(ui.find("snackBarErrorIcon")->property("name").toString(), "error_outline");
+        }
         EXPECT_EQ(bar->property("color").value<QColor>(), c.color);
         QObject *timer = ui.waitFor("snackBarHost")->findChild<QObject *>("snackBarTimer");
         ASSERT_NE(timer, nullptr);

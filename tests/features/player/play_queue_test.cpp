@@ -190,9 +190,9 @@ TEST(PlayQueue, AppendedItemsComeAfterTheCurrentOne)
         // Positions 1..4 after the first: -3 taken as 1 -> position 2.
         {"one, clock before the epoch", {2, 0, 1, 3}, 2, -3, {"2", "0", "N", "1", "3"}},
         {"several, in order", {}, 1, -1, {"0", "1", "2", "3", "a0", "a1"}},
-        // Shuffled again (reversed here) only among what is still to come.
-        {"several, shuffled", {2, 0, 1, 3}, 0, -1, {"2", "0", "a1", "a0", "3", "1"}},
-        {"several, shuffled, first current", {2, 0, 1, 3}, 2, -1, {"2", "a1", "a0", "3", "1", "0"}},
+        // Shuffled among themselves (reversed here), after the order so far.
+        {"several, shuffled", {2, 0, 1, 3}, 0, -1, {"2", "0", "1", "3", "a1", "a0"}},
+        {"several, shuffled, first current", {2, 0, 1, 3}, 2, -1, {"2", "0", "1", "3", "a1", "a0"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
