@@ -363,7 +363,8 @@ QCoro::Task<> OrvoAudioHandler::restoreQueue(QList<MediaItem> items, int current
     playQueue_.restore(std::move(items), currentIndex, shuffle, shuffleOrder,
                        dependencies_.shuffle);
     publishQueue();
-    if (co_await _playCurrentIndex() == LoadResult::loaded && position > 0us)
+    const LoadResult loaded = co_await _playCurrentIndex();
+    if (loaded == LoadResult::loaded && position > 0us)
         co_await seek(position);
 }
 
@@ -466,7 +467,8 @@ QCoro::Task<> OrvoAudioHandler::onTrackCompleted()
     }
     playQueue_.select(next);
     // Only the newest load goes on to play, and only while playback is wanted.
-    if (co_await _playCurrentIndex() == LoadResult::loaded && playRequested_)
+    const LoadResult loaded = co_await _playCurrentIndex();
+    if (loaded == LoadResult::loaded && playRequested_)
         co_await player_->play();
 }
 

@@ -260,9 +260,14 @@ QCoro::Task<> PlayerService::restoreQueue(SavedQueue saved)
     }
     lastRecordedTrackId_ = items.at(current).id;
     lastAutoQueueTriggerId_ = items.at(current).id;
-    co_await handler_->restoreQueue(items, current, saved.shuffleOrder.has_value(), shuffleOrder,
-                                    savedItemRestored ? saved.position
-                                                      : std::chrono::milliseconds(0));
+    const std::chrono::microseconds position =
+        savedItemRestored ? saved.position : std::chrono::milliseconds(0);
+    // A named task: GCC 12 may destroy the temporaries of an awaited
+    // expression (the task among them) while the handler still runs it.
+    auto restoring = handler_->restoreQueue(std::move(items), current,
+                                            saved.shuffleOrder.has_value(),
+                                            std::move(shuffleOrder), position);
+    co_await std::move(restoring);
 }
 
 // ---- forwarded to the handler ----
