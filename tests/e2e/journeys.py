@@ -395,6 +395,12 @@ def open_now_playing(client):
     client.find("heading", "Now Playing")
 
 
+def play_first_track_from_search(client):
+    client.press("push button", "Search")
+    client.type("Night Transit")
+    client.press("list item", "%s, %s, 0:20" % (FIRST_TRACK, ARTIST))
+
+
 def search_and_open_album(client):
     client.press("push button", "Search")
     client.type("Night Transit")
@@ -442,9 +448,7 @@ def liked_playlist(session):
 def journey_like(session):
     client = Client(session)
     sign_in_with_the_keyboard(client, session)
-    client.press("push button", "Search")
-    client.type("Night Transit")
-    client.press("list item", "%s, %s, 0:20" % (FIRST_TRACK, ARTIST))
+    play_first_track_from_search(client)
     open_now_playing(client)
     client.press("push button", "Like")
     client.find("alert", "Added to Titres likés")
@@ -483,9 +487,7 @@ def journey_lyrics(session):
     texts = [text for _, text in lines]
     client = Client(session)
     sign_in_with_the_keyboard(client, session)
-    client.press("push button", "Search")
-    client.type("Night Transit")
-    client.press("list item", "%s, %s, 0:20" % (FIRST_TRACK, ARTIST))
+    play_first_track_from_search(client)
     open_now_playing(client)
     lyrics = client.find("push button", "Lyrics")
     if not client.has_state(lyrics, "checked"):

@@ -73,7 +73,8 @@ void AlbumDetailViewModel::shuffle()
 
 QCoro::Task<> AlbumDetailViewModel::_shuffle(QList<Track> tracks)
 {
-    co_await catalogue::shuffleTracks(container(), std::move(tracks));
+    QCoro::Task<> shuffled = catalogue::shuffleTracks(container(), std::move(tracks));
+    co_await std::move(shuffled);
 }
 
 void AlbumDetailViewModel::openArtist()

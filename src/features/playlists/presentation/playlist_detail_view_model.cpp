@@ -122,10 +122,10 @@ QCoro::Task<> PlaylistDetailViewModel::_play(QList<Track> tracks, int startIndex
 {
     const std::shared_ptr<PlayerService> player = container().read(playerServiceProvider);
     try {
-        if (shuffle)
-            co_await playShuffled(container(), std::move(tracks));
-        else
-            co_await player->playTracks(std::move(tracks), startIndex);
+        // Named before it is awaited: GCC 12 can free a temporary task too early.
+        QCoro::Task<> started = shuffle ? playShuffled(container(), std::move(tracks))
+                                        : player->playTracks(std::move(tracks), startIndex);
+        co_await std::move(started);
     } catch (const std::exception &error) {
         qWarning().noquote() << "[Playlist] Could not play:" << error.what();
     }

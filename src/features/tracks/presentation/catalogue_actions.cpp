@@ -23,7 +23,8 @@ void playTracks(graph::ProviderContainer &container, QList<Track> tracks, int st
 QCoro::Task<> shuffleTracks(graph::ProviderContainer &container, QList<Track> tracks)
 {
     try {
-        co_await playShuffled(container, std::move(tracks));
+        QCoro::Task<> shuffled = playShuffled(container, std::move(tracks));
+        co_await std::move(shuffled);
     } catch (const std::exception &error) {
         qWarning().noquote() << "[Catalogue] shuffle failed:" << error.what();
     }
