@@ -608,15 +608,18 @@ def settled(client, node):
 
 
 def page_rows(client, titles):
-    """The titles of the page's rows among `titles`, in the page's order."""
+    """The titles of the page's rows among `titles`, top to bottom as shown.
+    The tree keeps a list's rows in the order they were made, which a move
+    does not change, so the rows are ordered by where they are drawn."""
     rows = []
     for node in client.nodes():
         try:
             if node.getRoleName() == "list item":
-                rows += [t for t in titles if node.name.startswith(t + ", ")]
+                top = node.queryComponent().getExtents(client.atspi.DESKTOP_COORDS).y
+                rows += [(top, t) for t in titles if node.name.startswith(t + ", ")]
         except Exception:
             pass  # a row that was being replaced
-    return rows
+    return [title for _, title in sorted(rows)]
 
 
 def journey_playlist(session):
@@ -662,7 +665,10 @@ def journey_playlist(session):
     client.keys("Delete")
     client.press("push button", "Remove")
     kept = [FIRST_TRACK, SECOND_TRACK]
-    wait_for("the row removed", lambda: page_rows(client, added) == kept, timeout=5)
+    try:
+        wait_for("the row removed", lambda: page_rows(client, added) == kept, timeout=5)
+    except JourneyFailed:
+        raise JourneyFailed("after removing a row the rows read %r" % page_rows(client, added))
     wait_for("the stand-in in the page's order",
              lambda: playlists_on_standin(session).get(name) == kept, timeout=5)
 
@@ -680,11 +686,7 @@ JOURNEYS = {
 }
 
 # Journeys that stop at a fault of the client not mended yet: run by name only.
-OPEN_FAULTS = {
-    # Alt+Down on a playlist row that has the focus moves nothing in the
-    # running client (the page's own test moves the list's current row).
-    "playlist",
-}
+OPEN_FAULTS = set()
 
 
 def main():

@@ -131,6 +131,25 @@ TEST_F(PlaylistPageTest, AltDownMovesTheFocusedRow)
               (QJsonArray{"b", "a", "c"}));
 }
 
+// The removed row's delegate waits in the pool for reuse: it must leave the
+// screen and what a screen reader reads, not only stop being drawn.
+TEST_F(PlaylistPageTest, ARemovedRowIsGoneFromThePage)
+{
+    UiHarness ui(onPage());
+    ASSERT_NE(ui.waitFor("playlistRow_b"), nullptr);
+    QQuickItem *list = ui.find("playlistTrackList");
+    list->forceActiveFocus();
+    list->setProperty("currentIndex", 1);
+
+    QTest::keyClick(ui.window, Qt::Key_Delete);
+    ui.click("removeTrackConfirm");
+    ASSERT_TRUE(waitUntil([&] { return server.count("DELETE", "/api/playlists/P/tracks/b") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return list->property("count").toInt() == 2; }));
+    ui.settle();
+    EXPECT_EQ(ui.find("playlistRow_b"), nullptr);
+    EXPECT_NE(ui.find("playlistRow_c"), nullptr);
+}
+
 TEST_F(PlaylistPageTest, ALongPressDragsTheRow)
 {
     UiHarness ui(onPage());

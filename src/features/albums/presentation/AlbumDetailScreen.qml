@@ -175,6 +175,9 @@ Rectangle {
             required property int number
 
             objectName: "albumTrack_" + index
+            // Pooled rows stay out of the accessibility tree.
+            ListView.onPooled: visible = false
+            ListView.onReused: visible = true
             width: ListView.view.width
             focus: ListView.isCurrentItem
             indexLabel: String(number)

@@ -158,6 +158,10 @@ Rectangle {
 
                     delegate: AlbumCard {
                         required property int index
+
+                        // Pooled cards stay out of the accessibility tree.
+                        ListView.onPooled: visible = false
+                        ListView.onReused: visible = true
                         required albumId
                         required property string title
                         required artistName

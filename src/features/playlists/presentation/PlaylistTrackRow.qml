@@ -25,9 +25,13 @@ FocusScope {
     // Above the other rows while it is dragged.
     z: list.dragFrom === index ? 2 : 0
 
+    // A pooled row is only culled, and would still be read out by a screen
+    // reader with the name of the track it last showed.
+    ListView.onPooled: visible = false
     ListView.onReused: {
         tile.x = 0;
         tile.y = 0;
+        visible = true;
     }
 
     // Set while a long press drags the row.

@@ -174,6 +174,10 @@ Rectangle {
             delegate: Loader {
                 id: row
 
+                // Pooled rows stay out of the accessibility tree.
+                ListView.onPooled: visible = false
+                ListView.onReused: visible = true
+
                 required property int index
                 required property string rowKind
                 required property string section
