@@ -596,17 +596,6 @@ def journey_imports(session):
     wait_for("the Spotify import on the stand-in",
              lambda: playlists_on_standin(session).get("Road Trip Mix"))
 
-def settled(client, node):
-    """Waits until the node stays in one place (a sheet done rising)."""
-    seen = []
-
-    def still():
-        seen.append(node.queryComponent().getExtents(0))
-        return len(seen) >= 3 and seen[-1] == seen[-2] == seen[-3]
-
-    wait_for("%s %r in place" % (node.getRoleName(), node.name), still, timeout=5, interval=0.25)
-
-
 def page_rows(client, titles):
     """The titles of the page's rows among `titles`, top to bottom as shown.
     The tree keeps a list's rows in the order they were made, which a move
@@ -639,9 +628,6 @@ def journey_playlist(session):
     for title in added:
         client.press("push button", "More options for " + title)
         options = client.find("dialog", "More options for " + title)
-        # Known fault, left open: pressed while the sheet still rises, "Add
-        # to Playlist" closes it and no playlist sheet follows.
-        settled(client, options)
         client.press("list item", "Add to Playlist", within=options)
         sheet = client.find("dialog", "Add to Playlist")
         client.press("list item", name + ", *", within=sheet)

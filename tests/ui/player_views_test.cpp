@@ -312,6 +312,48 @@ TEST(TrackTileView, RightClickOpensTheOptionsAndPlayNextQueuesTheTrack)
     EXPECT_TRUE(waitUntil([&] { return !host.find("trackOptionsSheet"); }));
 }
 
+TEST(TrackTileView, TheOptionsSheetRisesToShowEveryEntry)
+{
+    PlayerViewsRig rig;
+    ViewHost host("TrackTile { objectName: \"tile\"; width: parent.width; isPlaying: false; "
+                  "track: ({ id: \"n\", title: \"New\", artistName: \"Someone\", "
+                  "durationMs: 61000, durationText: \"1:01\" }) }",
+                  600, 600);
+    ASSERT_TRUE(host.waitFor("tile"));
+    const QPointF point = host.find("tile")->mapToScene(QPointF(100, 20));
+    QTest::mouseClick(host.window, Qt::RightButton, {}, point.toPoint());
+    ASSERT_TRUE(host.waitFor("viewArtistOption"));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *last = host.find("viewArtistOption");
+        return last && last->mapToScene(QPointF(0, last->height())).y() <= 600;
+    }));
+}
+
+// A screen reader can press an entry before the sheet has finished rising.
+TEST(TrackTileView, AddToPlaylistPressedWhileTheSheetRisesOpensThePlaylistSheet)
+{
+    PlayerViewsRig rig;
+    ViewHost host("TrackTile { objectName: \"tile\"; width: parent.width; isPlaying: false; "
+                  "track: ({ id: \"n\", title: \"New\", artistName: \"Someone\", "
+                  "durationMs: 61000, durationText: \"1:01\" }) }",
+                  600, 600);
+    ASSERT_TRUE(host.waitFor("tile"));
+    const QPointF point = host.find("tile")->mapToScene(QPointF(100, 20));
+    QTest::mouseClick(host.window, Qt::RightButton, {}, point.toPoint());
+    ASSERT_TRUE(host.waitFor("addToPlaylistOption"));
+    QMetaObject::invokeMethod(host.find("addToPlaylistOption"), "clicked");
+
+    // The playlist sheet rises into view and stays; the options are gone.
+    ASSERT_TRUE(host.waitFor("createPlaylistRow"));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *row = host.find("createPlaylistRow");
+        return row && row->mapToScene(QPointF(0, row->height())).y() <= 600;
+    }));
+    QTest::qWait(500);
+    EXPECT_TRUE(host.find("createPlaylistRow"));
+    EXPECT_FALSE(host.find("playNextOption"));
+}
+
 TEST(TrackTileView, EscapeClosesTheOptionsSheet)
 {
     PlayerViewsRig rig;

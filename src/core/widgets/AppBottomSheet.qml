@@ -13,7 +13,7 @@ T.Drawer {
 
     edge: Qt.BottomEdge
     width: parent ? parent.width : 0
-    implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding,
+    implicitHeight: Math.min(implicitContentHeight + topPadding + bottomPadding,
                              (parent ? parent.height : 0) * 0.9)
     topPadding: 24
     bottomPadding: 16

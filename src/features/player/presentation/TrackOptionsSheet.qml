@@ -133,9 +133,11 @@ AppBottomSheet {
             text: sheet.englishTexts ? "Add to Playlist" : L10n.addToPlaylist
             iconName: "playlist_add"
             onClicked: {
+                // In the sheet's overlay: a sheet closed while it still rises
+                // leaves the window at once, and this row with it.
+                const next = addToPlaylistSheet.createObject(sheet.parent, { track: sheet.track });
                 sheet.keepAlive = true;
                 sheet.close();
-                const next = addToPlaylistSheet.createObject(T.Overlay.overlay, { track: sheet.track });
                 next.closed.connect(sheet.destroy);
                 next.open();
             }
