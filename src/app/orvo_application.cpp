@@ -9,10 +9,9 @@
 #include "core/platform/desktop_notifier.h"
 #include "core/platform/taskbar_buttons.h"
 #include "core/utils/app_config.h"
-#include "features/auth/domain/auth_state_provider.h"
+#include "features/auth/auth_providers.h"
 #include "features/player/data/orvo_audio_handler.h"
-#include "features/player/presentation/play_queue_providers.h"
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 #include "features/player/presentation/system_media_session.h"
 #include "features/player/presentation/track_change_notice.h"
 

@@ -7,10 +7,9 @@
 #include "database/app_database_provider.h"
 #include "database/database_connection.h"
 #include "database/playlist_dao.h"
+#include "features/auth/auth_providers.h"
 #include "features/auth/data/account_data_cleanup.h"
 #include "features/auth/data/auth_repository.h"
-#include "features/auth/data/auth_repository_provider.h"
-#include "features/auth/domain/auth_state_provider.h"
 #include "support/fake_secure_store.h"
 #include "support/scripted_http_server.h"
 

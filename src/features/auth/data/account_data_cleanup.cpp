@@ -8,7 +8,7 @@
 #include "features/downloads/downloads_providers.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/data/play_queue_keeper.h"
-#include "features/player/presentation/play_queue_providers.h"
+#include "features/player/player_providers.h"
 
 #include <QDebug>
 

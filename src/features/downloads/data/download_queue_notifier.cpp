@@ -6,7 +6,7 @@
 #include "database/app_database_provider.h"
 #include "database/playlist_dao.h"
 #include "database/track_cache_dao.h"
-#include "features/auth/data/auth_repository_provider.h"
+#include "features/auth/auth_providers.h"
 #include "features/downloads/data/file_download.h"
 #include "features/downloads/downloads_providers.h"
 

@@ -4,7 +4,7 @@
 #include "core/utils/token_redaction.h"
 #include "database/app_database.h"
 #include "database/track_cache_dao.h"
-#include "features/auth/data/auth_repository_provider.h"
+#include "features/auth/auth_providers.h"
 
 #include <QDebug>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 #include "core/async/detached.h"
 #include "core/router/app_router_provider.h"
 #include "core/utils/snack_bar_helper.h"
+#include "features/player/player_providers.h"
 #include "features/player/presentation/duration_format.h"
-#include "features/player/presentation/player_providers.h"
 #include "features/player/presentation/track_variant.h"
 #include "features/playlists/providers/playlist_providers.h"
 

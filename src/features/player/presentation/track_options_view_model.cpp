@@ -3,7 +3,7 @@
 #include "core/router/app_router_provider.h"
 #include "core/utils/snack_bar_helper.h"
 #include "core/utils/token_redaction.h"
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 #include "features/player/presentation/track_variant.h"
 
 #include <QDebug>

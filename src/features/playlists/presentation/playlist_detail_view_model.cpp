@@ -8,7 +8,7 @@
 #include "core/utils/snack_bar_helper.h"
 #include "features/downloads/downloads_providers.h"
 #include "features/player/data/player_service.h"
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 #include "features/playlists/providers/playlist_providers.h"
 
 #include <QClipboard>

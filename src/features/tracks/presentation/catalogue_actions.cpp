@@ -2,7 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/router/app_router_provider.h"
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 
 #include <QDebug>
 

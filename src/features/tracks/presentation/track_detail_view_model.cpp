@@ -2,8 +2,8 @@
 
 #include "core/router/shown_page.h"
 #include "core/utils/snack_bar_helper.h"
+#include "features/player/player_providers.h"
 #include "features/player/presentation/duration_format.h"
-#include "features/player/presentation/player_providers.h"
 #include "features/tracks/data/track_repository_provider.h"
 #include "features/tracks/presentation/catalogue_actions.h"
 

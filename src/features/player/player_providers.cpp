@@ -1,14 +1,15 @@
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 
 #include "core/async/detached.h"
 #include "core/network/api_client_provider.h"
+#include "core/providers/session_providers.h"
 #include "core/providers/settings_providers.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/data/playback_log.h"
 #include "features/player/data/position_stream.h"
 #include "features/player/domain/media_item_track.h"
 #include "features/recommendations/data/history_repository.h"
-#include "features/recommendations/presentation/recommendation_providers.h"
+#include "features/recommendations/recommendations_providers.h"
 
 namespace orvo {
 
@@ -188,5 +189,32 @@ QCoro::Task<> playShuffled(graph::ProviderContainer &container, QList<Track> tra
     co_await service->setShuffleMode(true);
     co_await service->playTracks(std::move(tracks), 0);
 }
+
+const graph::Provider<std::shared_ptr<PlayQueueStore>> playQueueStoreProvider(
+    [](graph::Ref &ref) {
+        return std::make_shared<PlayQueueStore>(ref.watch(appDatabaseProvider),
+                                                ref.watch(sharedPreferencesProvider));
+    },
+    {.name = "playQueueStoreProvider"});
+
+const graph::Provider<std::shared_ptr<PlayQueueKeeper>> playQueueKeeperProvider(
+    [](graph::Ref &ref) {
+        return std::make_shared<PlayQueueKeeper>(ref.watch(audioHandlerProvider),
+                                                 ref.watch(playQueueStoreProvider));
+    },
+    {.name = "playQueueKeeperProvider"});
+
+const graph::FutureProvider<bool> queueRestoreProvider(
+    [](graph::Ref ref) -> QCoro::Task<bool> {
+        if (!ref.watch(signedInProvider))
+            co_return false;
+        const std::shared_ptr<PlayQueueKeeper> keeper = ref.read(playQueueKeeperProvider);
+        const bool restored = co_await keeper->restoreOnce(ref.read(playerServiceProvider));
+        if (restored && ref.mounted())
+            ref.readNotifier(shuffleModeProvider)
+                ->setState(ref.read(audioHandlerProvider)->shuffleEnabled());
+        co_return restored;
+    },
+    {.name = "queueRestoreProvider"});
 
 } // namespace orvo
