@@ -3,6 +3,7 @@
 #include "core/network/api_url.h"
 #include "core/providers/app_providers.h"
 #include "core/providers/settings_providers.h"
+#include "core/utils/log_categories.h"
 #include "database/app_database_provider.h"
 #include "database/playlist_dao.h"
 #include "database/track_cache_dao.h"
@@ -46,7 +47,8 @@ void DownloadQueueNotifier::_removeUnfinishedFiles()
                 QFile::remove(directory.filePath(name));
         }
     } catch (const std::exception &error) {
-        qInfo().noquote() << "[Download] Could not look for unfinished files:" << error.what();
+        qCInfo(downloadsLog).noquote()
+            << "[Download] Could not look for unfinished files:" << error.what();
     }
 }
 
@@ -65,7 +67,8 @@ void DownloadQueueNotifier::_publish(const QString &trackId, const DownloadState
 void DownloadQueueNotifier::logError(const QString &trackId, const QString &message)
 {
     _publish(trackId, DownloadState::failed(message));
-    qInfo().noquote() << "[Download] Failed downloading track " + trackId + ": " + message;
+    qCInfo(downloadsLog).noquote()
+        << "[Download] Failed downloading track " + trackId + ": " + message;
 }
 
 QCoro::Task<> DownloadQueueNotifier::downloadTrack(Track track)
@@ -119,7 +122,8 @@ QCoro::Task<> DownloadQueueNotifier::downloadTrack(Track track)
 
         _publish(id, DownloadState::completed());
         ref_.invalidate(isTrackDownloadedProvider(id));
-        qInfo().noquote() << "[Download] Finished downloading track: " + id + " to " + path;
+        qCInfo(downloadsLog).noquote()
+            << "[Download] Finished downloading track: " + id + " to " + path;
     } catch (const std::exception &error) {
         // A complete file that the cache does not name would never be used
         // nor removed.
@@ -183,17 +187,17 @@ QCoro::Task<> DownloadQueueNotifier::removeDownloadedFile(QString trackId)
     if (!row || !row->localFilePath)
         co_return;
     if (row->albumId && ref_.read(offlineAlbumsProvider).contains(*row->albumId)) {
-        qInfo().noquote() << "[Download] Keeping track " + trackId +
-                                 " because it is part of an offline album.";
+        qCInfo(downloadsLog).noquote()
+            << "[Download] Keeping track " + trackId + " because it is part of an offline album.";
         co_return;
     }
     const QStringList playlists = co_await db->playlistDao().getPlaylistsContainingTrack(trackId);
     const QStringList offlinePlaylists = ref_.read(offlinePlaylistsProvider);
     for (const QString &playlistId : playlists) {
         if (offlinePlaylists.contains(playlistId)) {
-            qInfo().noquote() << "[Download] Keeping track " + trackId +
-                                     " because it is part of an offline playlist (" + playlistId +
-                                     ").";
+            qCInfo(downloadsLog).noquote() << "[Download] Keeping track " + trackId +
+                                                  " because it is part of an offline playlist (" +
+                                                  playlistId + ").";
             co_return;
         }
     }
@@ -203,7 +207,8 @@ QCoro::Task<> DownloadQueueNotifier::removeDownloadedFile(QString trackId)
         if (!file.remove())
             throw std::runtime_error("Cannot delete " + path.toStdString() + ": " +
                                      file.errorString().toStdString());
-        qInfo().noquote() << "[Download] Deleted physical file for track " + trackId + ".";
+        qCInfo(downloadsLog).noquote()
+            << "[Download] Deleted physical file for track " + trackId + ".";
     }
     CachedTracksCompanion change;
     change.localFilePath = std::optional<QString>();

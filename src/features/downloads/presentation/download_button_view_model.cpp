@@ -1,5 +1,6 @@
 #include "features/downloads/presentation/download_button_view_model.h"
 
+#include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
 #include "features/downloads/downloads_providers.h"
 
@@ -138,8 +139,8 @@ QCoro::Task<> DownloadButtonViewModel::_mark(bool marked)
                 co_await notifier->removePlaylist(id);
         }
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Download] Could not save the offline mark of" << id << ":"
-                             << error.what();
+        qCWarning(downloadsLog).noquote()
+            << "[Download] Could not save the offline mark of" << id << ":" << error.what();
     }
 }
 
@@ -161,7 +162,8 @@ QCoro::Task<> DownloadButtonViewModel::_remove()
         for (const QString &id : ids)
             co_await queue->removeDownloadedFile(id);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Download] Could not remove a downloaded file:" << error.what();
+        qCWarning(downloadsLog).noquote()
+            << "[Download] Could not remove a downloaded file:" << error.what();
         SnackBarHelper::_showSnackBar(QStringLiteral("Exception: ") +
                                       QString::fromUtf8(error.what()));
     }

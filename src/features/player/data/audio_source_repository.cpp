@@ -1,6 +1,7 @@
 #include "features/player/data/audio_source_repository.h"
 
 #include "core/providers/settings_providers.h"
+#include "core/utils/log_categories.h"
 #include "core/utils/token_redaction.h"
 #include "database/app_database.h"
 #include "database/track_cache_dao.h"
@@ -60,8 +61,8 @@ QCoro::Task<std::optional<QUrl>> QobuzAudioSourceRepository::getStreamUrl(QStrin
     const QString quality = settings_.audioQuality();
     const std::optional<QString> token = co_await settings_.token();
     const QString address = streamAddress(baseUrl, trackId, quality, token);
-    qInfo().noquote() << QStringLiteral("[AudioSource] Using proxy stream URL: ") +
-                             redactToken(address);
+    qCInfo(playbackLog).noquote() << QStringLiteral("[AudioSource] Using proxy stream URL: ") +
+                                         redactToken(address);
     co_return QUrl(address, QUrl::StrictMode);
 }
 

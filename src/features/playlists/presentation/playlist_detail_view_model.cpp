@@ -5,6 +5,7 @@
 #include "core/router/app_router_provider.h"
 #include "core/router/shown_page.h"
 #include "core/utils/app_config.h"
+#include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
 #include "features/downloads/downloads_providers.h"
 #include "features/player/data/player_service.h"
@@ -127,7 +128,7 @@ QCoro::Task<> PlaylistDetailViewModel::_play(QList<Track> tracks, int startIndex
         else
             co_await player->playTracks(std::move(tracks), startIndex);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Playlist] Could not play:" << error.what();
+        qCWarning(playlistsLog).noquote() << "[Playlist] Could not play:" << error.what();
     }
 }
 
@@ -150,8 +151,8 @@ QCoro::Task<> PlaylistDetailViewModel::_remove(QString trackId)
     try {
         co_await repository->removeTrackFromPlaylist(playlistId, trackId);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Playlist] Could not remove track" << trackId << ":"
-                             << error.what();
+        qCWarning(playlistsLog).noquote()
+            << "[Playlist] Could not remove track" << trackId << ":" << error.what();
         // The API client has told the user why; the row comes back.
         if (page.stillShown() && playlistId == playlistId_) {
             removed_.remove(trackId);
@@ -200,7 +201,7 @@ QCoro::Task<> PlaylistDetailViewModel::_move(QString trackId, QString targetId)
     try {
         co_await repository->reorderTrack(playlistId, std::move(trackId), std::move(targetId));
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Playlist] Could not move the track:" << error.what();
+        qCWarning(playlistsLog).noquote() << "[Playlist] Could not move the track:" << error.what();
     }
     if (self && playlistId == playlistId_ && movesOnTheirWay_ > 0)
         --movesOnTheirWay_;
@@ -246,7 +247,8 @@ QCoro::Task<> PlaylistDetailViewModel::_save(QString name, bool isPublic)
     try {
         co_await repository->updatePlaylist(playlistId, std::move(name), description, isPublic);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Playlist] Could not save the playlist:" << error.what();
+        qCWarning(playlistsLog).noquote()
+            << "[Playlist] Could not save the playlist:" << error.what();
         co_return;
     }
     graph.invalidate(playlistDetailProvider(playlistId));
@@ -268,14 +270,16 @@ QCoro::Task<> PlaylistDetailViewModel::_delete()
     try {
         co_await repository->deletePlaylist(playlistId);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Playlist] Could not delete the playlist:" << error.what();
+        qCWarning(playlistsLog).noquote()
+            << "[Playlist] Could not delete the playlist:" << error.what();
         co_return;
     }
     // Unmarked only once the backend has let the playlist go.
     try {
         co_await graph.readNotifier(offlinePlaylistsProvider)->removePlaylist(playlistId);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Playlist] Could not unmark the deleted playlist:" << error.what();
+        qCWarning(playlistsLog).noquote()
+            << "[Playlist] Could not unmark the deleted playlist:" << error.what();
     }
     graph.invalidate(allPlaylistsProvider);
     if (page.stillShown())

@@ -4,6 +4,7 @@
 #include "core/providers/settings_providers.h"
 #include "core/router/app_router_provider.h"
 #include "core/router/shown_page.h"
+#include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
 #include "features/auth/auth_providers.h"
 #include "l10n/app_localizations_provider.h"
@@ -16,7 +17,7 @@ namespace {
 // A failure to save or sign out is shown, never swallowed.
 void report(const char *what, const std::exception &error)
 {
-    qWarning().noquote() << "[Settings]" << what << error.what();
+    qCWarning(settingsLog).noquote() << "[Settings]" << what << error.what();
     SnackBarHelper::_showSnackBar(QStringLiteral("Exception: ") + QString::fromUtf8(error.what()));
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/router/app_router_provider.h"
+#include "core/utils/log_categories.h"
 #include "features/player/player_providers.h"
 
 #include <QDebug>
@@ -25,7 +26,7 @@ QCoro::Task<> shuffleTracks(graph::ProviderContainer &container, QList<Track> tr
     try {
         co_await playShuffled(container, std::move(tracks));
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Catalogue] shuffle failed:" << error.what();
+        qCWarning(catalogueLog).noquote() << "[Catalogue] shuffle failed:" << error.what();
     }
 }
 
