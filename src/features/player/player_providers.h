@@ -60,6 +60,15 @@ void setShuffleModeAndShow(graph::ProviderContainer &container, bool enabled);
 // Turns shuffle on, on the controls too, then plays the tracks in a new
 // shuffled order; what fails reaches the caller.
 QCoro::Task<> playShuffled(graph::ProviderContainer &container, QList<Track> tracks);
+// What the global keys do, without a player view model; nothing is awaited.
+void skipToNextTrack(graph::ProviderContainer &container);
+void skipToPreviousTrack(graph::ProviderContainer &container);
+// Steps the volume by delta, rounded to the hundredth so that repeated steps
+// land on 0 and 1 exactly; mute goes to 0 and back to full.
+void changeVolumeBy(graph::ProviderContainer &container, double delta);
+void toggleMute(graph::ProviderContainer &container);
+// Likes or unlikes the playing track and says which in a snack bar.
+void toggleLikeOfCurrentTrack(graph::ProviderContainer &container);
 
 extern const graph::Provider<std::shared_ptr<PlayQueueStore>> playQueueStoreProvider;
 extern const graph::Provider<std::shared_ptr<PlayQueueKeeper>> playQueueKeeperProvider;
