@@ -30,10 +30,10 @@ DownloadQueueNotifier::DownloadQueueNotifier(graph::Ref ref)
 {
     // A server that stops sending must not hold a download slot for ever.
     http_->setTransferTimeout(QNetworkRequest::DefaultTransferTimeoutConstant);
-    _removeUnfinishedFiles();
+    removeUnfinishedFiles();
 }
 
-void DownloadQueueNotifier::_removeUnfinishedFiles()
+void DownloadQueueNotifier::removeUnfinishedFiles()
 {
     // Partial files of a run that ended mid-download (the finished ones
     // carry a bare UUID name). No download of this run exists yet.
@@ -54,7 +54,7 @@ void DownloadQueueNotifier::_removeUnfinishedFiles()
 
 DownloadQueueNotifier::~DownloadQueueNotifier() = default;
 
-void DownloadQueueNotifier::_publish(const QString &trackId, const DownloadState &download)
+void DownloadQueueNotifier::publish(const QString &trackId, const DownloadState &download)
 {
     const auto it = state().constFind(trackId);
     if (it != state().cend() && *it == download)
@@ -66,7 +66,7 @@ void DownloadQueueNotifier::_publish(const QString &trackId, const DownloadState
 
 void DownloadQueueNotifier::logError(const QString &trackId, const QString &message)
 {
-    _publish(trackId, DownloadState::failed(message));
+    publish(trackId, DownloadState::failed(message));
     qCInfo(downloadsLog).noquote()
         << "[Download] Failed downloading track " + trackId + ": " + message;
 }
@@ -79,8 +79,8 @@ QCoro::Task<> DownloadQueueNotifier::downloadTrack(Track track)
         it != state().cend() &&
         (it->status == DownloadStatus::downloading || it->status == DownloadStatus::completed))
         co_return;
-    _publish(id, DownloadState::queued());
-    _publish(id, DownloadState::downloading(0.0));
+    publish(id, DownloadState::queued());
+    publish(id, DownloadState::downloading(0.0));
 
     QString path;
     try {
@@ -89,7 +89,7 @@ QCoro::Task<> DownloadQueueNotifier::downloadTrack(Track track)
         // reused: downloading again would only leave the old one behind.
         if (const auto row = co_await db->trackCacheDao().getTrack(id);
             row && localFileExists(row->localFilePath)) {
-            _publish(id, DownloadState::completed());
+            publish(id, DownloadState::completed());
             ref_.invalidate(isTrackDownloadedProvider(id));
             co_return;
         }
@@ -115,12 +115,12 @@ QCoro::Task<> DownloadQueueNotifier::downloadTrack(Track track)
         // temporaries twice when the awaited task throws.
         std::function<void(qint64, qint64)> onProgress = [this, id](qint64 received, qint64 total) {
             if (total > 0)
-                _publish(id, DownloadState::downloading(static_cast<double>(received) / total));
+                publish(id, DownloadState::downloading(static_cast<double>(received) / total));
         };
         co_await downloadToFile(*http_, request, path, std::move(onProgress));
-        co_await _recordFile(*db, track, path);
+        co_await recordFile(*db, track, path);
 
-        _publish(id, DownloadState::completed());
+        publish(id, DownloadState::completed());
         ref_.invalidate(isTrackDownloadedProvider(id));
         qCInfo(downloadsLog).noquote()
             << "[Download] Finished downloading track: " + id + " to " + path;
@@ -133,7 +133,7 @@ QCoro::Task<> DownloadQueueNotifier::downloadTrack(Track track)
     }
 }
 
-QCoro::Task<> DownloadQueueNotifier::_recordFile(AppDatabase &db, const Track &track, QString path)
+QCoro::Task<> DownloadQueueNotifier::recordFile(AppDatabase &db, const Track &track, QString path)
 {
     auto &cache = db.trackCacheDao();
     const auto row = co_await cache.getTrack(track.id);

@@ -64,10 +64,10 @@ void TrackDetailViewModel::play()
 void TrackDetailViewModel::addToQueue()
 {
     if (track_ && !queueing_)
-        _addToQueue(*track_);
+        queueTrack(*track_);
 }
 
-QCoro::Task<> TrackDetailViewModel::_addToQueue(Track track)
+QCoro::Task<> TrackDetailViewModel::queueTrack(Track track)
 {
     const ShownPage page(this, container());
     const auto service = container().read(playerServiceProvider);
