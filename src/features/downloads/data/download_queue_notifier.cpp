@@ -2,12 +2,12 @@
 
 #include "core/network/api_url.h"
 #include "core/providers/app_providers.h"
+#include "core/providers/session_providers.h"
 #include "core/providers/settings_providers.h"
 #include "core/utils/log_categories.h"
 #include "database/app_database_provider.h"
 #include "database/playlist_dao.h"
 #include "database/track_cache_dao.h"
-#include "features/auth/auth_providers.h"
 #include "features/downloads/data/file_download.h"
 #include "features/downloads/downloads_providers.h"
 
@@ -96,8 +96,8 @@ QCoro::Task<> DownloadQueueNotifier::downloadTrack(Track track)
 
         const QString baseUrl = ref_.read(apiBaseUrlProvider);
         const QString quality = ref_.read(audioQualityProvider);
-        const auto auth = ref_.read(authRepositoryProvider);
-        const auto token = co_await auth->getToken();
+        const SessionAccess session = ref_.read(sessionAccessProvider);
+        const auto token = co_await session.token();
         // The token travels in a header, never in the address.
         QNetworkRequest request(
             apiUrl(baseUrl, QStringLiteral("/api/stream"),

@@ -1,11 +1,11 @@
 #include "features/player/data/audio_source_repository.h"
 
+#include "core/providers/session_providers.h"
 #include "core/providers/settings_providers.h"
 #include "core/utils/log_categories.h"
 #include "core/utils/token_redaction.h"
 #include "database/app_database.h"
 #include "database/track_cache_dao.h"
-#include "features/auth/auth_providers.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -34,7 +34,7 @@ QobuzAudioSourceRepository::QobuzAudioSourceRepository(std::shared_ptr<AppDataba
           Settings{
               [ref]() mutable { return ref.read(apiBaseUrlProvider); },
               [ref]() mutable { return ref.read(audioQualityProvider); },
-              [ref]() mutable { return ref.read(authRepositoryProvider)->getToken(); },
+              [ref]() mutable { return ref.read(sessionAccessProvider).token(); },
           })
 {
 }
