@@ -2,6 +2,7 @@
 
 #include "core/providers/app_providers.h"
 #include "core/utils/env_file.h"
+#include "core/utils/log_categories.h"
 #include "features/player/data/orvo_audio_handler.h"
 
 #include <QDebug>
@@ -19,8 +20,8 @@ QCoro::Task<> AppStartup::run(Steps steps)
     try {
         steps.loadEnvironment();
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("No .env file found or error loading it: ") +
-                                  QString::fromUtf8(error.what());
+        qCDebug(appLog).noquote() << QStringLiteral("No .env file found or error loading it: ") +
+                                         QString::fromUtf8(error.what());
     }
     const std::shared_ptr<QSettings> preferences = co_await steps.openPreferences();
     const QString appDir = co_await steps.applicationSupportDirectory();

@@ -1,7 +1,7 @@
 #include "app/orvo_app_view_model.h"
 
 #include "core/network/network_status_notifier.h"
-#include "features/auth/domain/auth_state_provider.h"
+#include "features/auth/auth_providers.h"
 
 #include <QPointer>
 

@@ -9,10 +9,10 @@
 #include "core/platform/desktop_notifier.h"
 #include "core/platform/taskbar_buttons.h"
 #include "core/utils/app_config.h"
-#include "features/auth/domain/auth_state_provider.h"
+#include "core/utils/log_categories.h"
+#include "features/auth/auth_providers.h"
 #include "features/player/data/orvo_audio_handler.h"
-#include "features/player/presentation/play_queue_providers.h"
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 #include "features/player/presentation/system_media_session.h"
 #include "features/player/presentation/track_change_notice.h"
 
@@ -109,8 +109,8 @@ QCoro::Task<> OrvoApplication::startUp()
     try {
         co_await AppStartup::run(std::move(steps));
     } catch (const std::exception &error) {
-        qCritical().noquote() << QStringLiteral("Start-up failed: ") +
-                                     QString::fromUtf8(error.what());
+        qCCritical(appLog).noquote()
+            << QStringLiteral("Start-up failed: ") + QString::fromUtf8(error.what());
         // Queued: start-up may fail before the event loop runs.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

@@ -1,7 +1,7 @@
 #include "app/shortcut_handler.h"
 
 #include "app/keyboard_shortcuts.h"
-#include "features/player/presentation/player_view_model.h"
+#include "features/player/player_providers.h"
 
 namespace orvo {
 
@@ -9,13 +9,10 @@ namespace {
 constexpr double volumeStep = 0.05;
 } // namespace
 
-ShortcutHandler::ShortcutHandler(QObject *parent)
-    : GraphViewModel(parent), player_(new PlayerViewModel(this))
-{
-}
+ShortcutHandler::ShortcutHandler(QObject *parent) : GraphViewModel(parent) {}
 
 ShortcutHandler::ShortcutHandler(graph::ProviderContainer &container, QObject *parent)
-    : GraphViewModel(container, parent), player_(new PlayerViewModel(container, this))
+    : GraphViewModel(container, parent)
 {
 }
 
@@ -26,25 +23,25 @@ bool ShortcutHandler::handleKey(int key, int modifiers)
         return false;
     switch (*action) {
     case ShortcutAction::playPause:
-        player_->togglePlay();
+        togglePlayPause(container());
         break;
     case ShortcutAction::next:
-        player_->skipToNext();
+        skipToNextTrack(container());
         break;
     case ShortcutAction::previous:
-        player_->skipToPrevious();
+        skipToPreviousTrack(container());
         break;
     case ShortcutAction::volumeUp:
-        player_->changeVolumeBy(volumeStep);
+        changeVolumeBy(container(), volumeStep);
         break;
     case ShortcutAction::volumeDown:
-        player_->changeVolumeBy(-volumeStep);
+        changeVolumeBy(container(), -volumeStep);
         break;
     case ShortcutAction::mute:
-        player_->toggleMute();
+        toggleMute(container());
         break;
     case ShortcutAction::likeCurrentTrack:
-        player_->toggleLike();
+        toggleLikeOfCurrentTrack(container());
         break;
     case ShortcutAction::close:
         emit closeRequested();

@@ -6,9 +6,7 @@
 
 namespace orvo {
 
-class PlayerViewModel;
-
-// Carries out the global keys: playback, volume and like through the player,
+// Carries out the global keys: playback, volume and like through the player's actions,
 // closing and searching through the views (closeRequested, searchRequested).
 class ShortcutHandler : public graph::GraphViewModel {
     Q_OBJECT
@@ -23,9 +21,6 @@ public:
 signals:
     void closeRequested();
     void searchRequested();
-
-private:
-    PlayerViewModel *player_;
 };
 
 } // namespace orvo

@@ -1,5 +1,6 @@
 #include "database/database_connection.h"
 
+#include "core/utils/log_categories.h"
 #include "database/database_error.h"
 
 #include <QDebug>
@@ -26,7 +27,8 @@ void useWriteAheadLog(SQLite::Database &db)
         if (db.execAndGet("PRAGMA journal_mode = WAL").getString() == "wal")
             db.exec("PRAGMA synchronous = NORMAL");
     } catch (const SQLite::Exception &error) {
-        qWarning().noquote() << "[AppDatabase] Keeping the rollback journal:" << error.what();
+        qCWarning(databaseLog).noquote()
+            << "[AppDatabase] Keeping the rollback journal:" << error.what();
     }
 }
 

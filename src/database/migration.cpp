@@ -1,5 +1,7 @@
 #include "database/migration.h"
 
+#include "core/utils/log_categories.h"
+
 #include <QDebug>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -105,8 +107,9 @@ void Migration::run(SQLite::Database &db, int schemaVersion)
         return;
     }
     if (from > schemaVersion) {
-        qWarning().noquote() << "[AppDatabase] File schema version" << from << "is newer than"
-                             << schemaVersion << "; opening it unchanged";
+        qCWarning(databaseLog).noquote()
+            << "[AppDatabase] File schema version" << from << "is newer than" << schemaVersion
+            << "; opening it unchanged";
         return;
     }
     for (int version = from + 1; version <= schemaVersion; ++version)

@@ -24,7 +24,7 @@
 #include "features/downloads/presentation/download_button_view_model.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/data/player_service.h"
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 #include "features/player/presentation/player_view_model.h"
 #include "features/player/presentation/track_options_view_model.h"
 #include "features/playlists/presentation/add_to_playlist_view_model.h"

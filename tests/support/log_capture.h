@@ -16,9 +16,12 @@ public:
     const QStringList &lines() const { return lines_; }
     // The lines that start with prefix.
     QStringList linesStartingWith(const QString &prefix) const;
+    // The lines logged under the category ("orvo.network").
+    QStringList linesIn(const QString &category) const;
 
 private:
     QStringList lines_;
+    QStringList categories_; // one per line
     QtMessageHandler previous_;
     LogCapture *outer_;
 };

@@ -1,7 +1,7 @@
 #include "features/albums/data/album_repository_provider.h"
 #include "features/artists/data/artist_repository_provider.h"
 #include "features/player/data/orvo_audio_handler.h"
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 #include "features/search/data/search_repository_provider.h"
 #include "features/search/domain/search_providers.h"
 #include "features/tracks/data/track_repository_provider.h"

@@ -1,4 +1,4 @@
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 #include "ui/ui_harness.h"
 
 #include <QAccessible>

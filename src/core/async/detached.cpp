@@ -1,5 +1,6 @@
 #include "core/async/detached.h"
 
+#include "core/utils/log_categories.h"
 #include "core/utils/token_redaction.h"
 
 #include <QDebug>
@@ -16,7 +17,7 @@ QCoro::Task<> logFailure(QCoro::Task<> task, QString tag, QString name)
     try {
         co_await std::move(task);
     } catch (const std::exception &error) {
-        qWarning().noquote() << redactToken(
+        qCWarning(tasksLog).noquote() << redactToken(
             QStringLiteral("[%1] %2 ERROR: %3").arg(tag, name, QString::fromUtf8(error.what())));
     }
 }

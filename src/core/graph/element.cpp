@@ -1,6 +1,7 @@
 #include "core/graph/element.h"
 
 #include "core/graph/provider_container.h"
+#include "core/utils/log_categories.h"
 
 #include <QDebug>
 
@@ -113,8 +114,8 @@ void ElementBase::notifySubscribers()
         try {
             callback();
         } catch (const std::exception &e) {
-            qWarning().noquote() << "[Graph] listener of" << QString::fromStdString(name_)
-                                 << "failed:" << e.what();
+            qCWarning(graphLog).noquote()
+                << "[Graph] listener of" << QString::fromStdString(name_) << "failed:" << e.what();
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "core/graph/provider_container.h"
 
+#include "core/utils/log_categories.h"
+
 #include <QDebug>
 #include <QMetaObject>
 
@@ -89,8 +91,9 @@ void ProviderContainer::flush()
         try {
             element->ensureBuilt();
         } catch (const std::exception &e) {
-            qWarning().noquote() << "[Graph] rebuilding" << QString::fromStdString(element->name())
-                                 << "failed:" << e.what();
+            qCWarning(graphLog).noquote()
+                << "[Graph] rebuilding" << QString::fromStdString(element->name())
+                << "failed:" << e.what();
         }
         element->notifySubscribers();
     }

@@ -4,6 +4,7 @@
 #include "core/network/api_url.h"
 #include "core/network/reply_watchdog.h"
 #include "core/network/response_cache.h"
+#include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -188,7 +189,8 @@ std::optional<QJsonValue> ApiClient::answerFromCache(const QUrl &url, const Exch
         return std::nullopt;
     if (failure.response)
         cache_->refreshHeaders(url, failure.headers);
-    qInfo().noquote() << "[ApiClient] GET" << url.path() << "failed; answered from the cache";
+    qCInfo(networkLog).noquote() << "[ApiClient] GET" << url.path()
+                                 << "failed; answered from the cache";
     return decoded;
 }
 
@@ -205,7 +207,8 @@ void ApiClient::fail(const QByteArray &method, const QUrl &url, const Exchange &
         resolution = {invalidBodyText(), {}};
     if (!resolution.snackBar.isEmpty())
         SnackBarHelper::_showSnackBar(resolution.snackBar);
-    qInfo().noquote() << "[ApiClient]" << method << url.path() << "failed:" << resolution.text;
+    qCInfo(networkLog).noquote() << "[ApiClient]" << method << url.path()
+                                 << "failed:" << resolution.text;
     throw TransportError(failure.kind, TransportRequest{method, url}, failure.response,
                          resolution.text);
 }

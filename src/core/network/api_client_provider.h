@@ -7,7 +7,7 @@
 
 namespace orvo {
 
-// The backend client for the current base URL, auth repository and
+// The backend client for the current base URL, session and
 // application-support directory.
 extern const graph::Provider<std::shared_ptr<ApiClient>> apiClientProvider;
 

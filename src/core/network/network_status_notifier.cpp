@@ -7,21 +7,21 @@ namespace orvo {
 NetworkStatusNotifier::NetworkStatusNotifier(std::shared_ptr<NetworkStatusMonitor> monitor)
     : StateNotifier(false), monitor_(std::move(monitor))
 {
-    _init();
+    watchConnectivity();
 }
 
-QCoro::Task<> NetworkStatusNotifier::_init()
+QCoro::Task<> NetworkStatusNotifier::watchConnectivity()
 {
     std::weak_ptr<bool> alive = alive_;
     const ConnectionKinds initial = co_await monitor_->checkConnectivity();
     if (alive.expired())
         co_return;
-    _update(initial);
+    showKinds(initial);
     subscription_ =
-        monitor_->onConnectivityChanged([this](const ConnectionKinds &kinds) { _update(kinds); });
+        monitor_->onConnectivityChanged([this](const ConnectionKinds &kinds) { showKinds(kinds); });
 }
 
-void NetworkStatusNotifier::_update(const ConnectionKinds &kinds)
+void NetworkStatusNotifier::showKinds(const ConnectionKinds &kinds)
 {
     const bool offline = kinds.contains(ConnectionKind::none);
     if (offline != state())

@@ -14,8 +14,8 @@ public:
     explicit NetworkStatusNotifier(std::shared_ptr<NetworkStatusMonitor> monitor);
 
 private:
-    QCoro::Task<> _init();
-    void _update(const ConnectionKinds &kinds);
+    QCoro::Task<> watchConnectivity();
+    void showKinds(const ConnectionKinds &kinds);
 
     std::shared_ptr<NetworkStatusMonitor> monitor_;
     Subscription subscription_;

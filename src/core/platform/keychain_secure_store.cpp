@@ -1,5 +1,7 @@
 #include "core/platform/keychain_secure_store.h"
 
+#include "core/utils/log_categories.h"
+
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
 #include <QDebug>
@@ -127,8 +129,8 @@ void KeychainSecureStore::fallBackToMemory(const QString &reason)
     if (inMemory_)
         return;
     inMemory_ = true;
-    qWarning().noquote() << "[SecureStore] No system keychain available (" + reason +
-                                "); secrets are kept in memory for this session only";
+    qCWarning(platformLog).noquote() << "[SecureStore] No system keychain available (" + reason +
+                                            "); secrets are kept in memory for this session only";
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)

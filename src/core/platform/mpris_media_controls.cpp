@@ -2,6 +2,8 @@
 
 #ifdef QT_DBUS_LIB
 
+#include "core/utils/log_categories.h"
+
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusMessage>
@@ -165,17 +167,18 @@ MprisMediaControls::MprisMediaControls(MediaControlsActions actions, QDBusConnec
     flushTimer_.setInterval(kCoalescing);
     connect(&flushTimer_, &QTimer::timeout, this, &MprisMediaControls::flushChanges);
     if (!bus_.isConnected()) {
-        qInfo().noquote() << QStringLiteral(
-            "[MediaControls] No session bus: media keys and the desktop's "
-            "player controls are not available");
+        qCInfo(platformLog).noquote()
+            << QStringLiteral("[MediaControls] No session bus: media keys and the desktop's "
+                              "player controls are not available");
         return;
     }
     root_ = new MprisRootAdaptor(this);
     player_ = new MprisPlayerAdaptor(this);
     if (!bus_.registerObject(QString::fromLatin1(kObjectPath), this,
                              QDBusConnection::ExportAdaptors)) {
-        qInfo().noquote() << QStringLiteral("[MediaControls] Cannot publish the player: ") +
-                                 bus_.lastError().message();
+        qCInfo(platformLog).noquote()
+            << QStringLiteral("[MediaControls] Cannot publish the player: ") +
+                   bus_.lastError().message();
         return;
     }
     // A second Orvo running takes a name of its own, as MPRIS asks.
@@ -187,8 +190,8 @@ MprisMediaControls::MprisMediaControls(MediaControlsActions actions, QDBusConnec
             return;
         }
     }
-    qInfo().noquote() << QStringLiteral("[MediaControls] Cannot take a bus name: ") +
-                             bus_.lastError().message();
+    qCInfo(platformLog).noquote() << QStringLiteral("[MediaControls] Cannot take a bus name: ") +
+                                         bus_.lastError().message();
 }
 
 MprisMediaControls::~MprisMediaControls()

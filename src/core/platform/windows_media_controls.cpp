@@ -3,6 +3,7 @@
 #ifdef Q_OS_WIN
 
 #include "core/platform/media_keys_win.h"
+#include "core/utils/log_categories.h"
 
 #include <QDebug>
 
@@ -28,9 +29,10 @@ WindowsMediaControls::WindowsMediaControls(MediaControlsActions actions)
         }
     });
     if (const int taken = 4 - keys_->heldKeys(); taken > 0)
-        qInfo().noquote() << QStringLiteral("[MediaControls] %1 media keys are held by another "
-                                            "program")
-                                 .arg(taken);
+        qCInfo(platformLog).noquote()
+            << QStringLiteral("[MediaControls] %1 media keys are held by another "
+                              "program")
+                   .arg(taken);
 }
 
 WindowsMediaControls::~WindowsMediaControls() = default;

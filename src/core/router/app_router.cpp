@@ -1,5 +1,7 @@
 #include "core/router/app_router.h"
 
+#include "core/utils/log_categories.h"
+
 #include <QDebug>
 #include <QUrl>
 #include <QUrlQuery>
@@ -72,7 +74,8 @@ AppRouter::Page AppRouter::resolve(const QString &location) const
     }
     if (auto page = match(target))
         return *page;
-    qWarning().noquote() << "[Router] No page at" << target << "- going to" << defaultLocation;
+    qCWarning(routerLog).noquote()
+        << "[Router] No page at" << target << "- going to" << defaultLocation;
     if (auto fallback = match(redirect(signedIn_, defaultLocation).value_or(defaultLocation)))
         return *fallback;
     return match(defaultLocation).value();

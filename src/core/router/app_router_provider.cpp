@@ -1,8 +1,8 @@
 #include "core/router/app_router_provider.h"
 
+#include "core/providers/session_providers.h"
 #include "core/router/app_routes.h"
 #include "core/utils/command_line.h"
-#include "features/auth/domain/auth_state_provider.h"
 
 #include <QCoreApplication>
 
@@ -17,7 +17,7 @@ const graph::Provider<QString> initialLocationProvider(
 
 const graph::Provider<std::shared_ptr<AppRouter>> appRouterProvider(
     [](graph::Ref &ref) {
-        const bool signedIn = ref.watch(authStateProvider);
+        const bool signedIn = ref.watch(signedInProvider);
         // QML may still hold the old router while it switches to the new one.
         return std::shared_ptr<AppRouter>(
             new AppRouter(appRoutes(), ref.watch(initialLocationProvider), signedIn),

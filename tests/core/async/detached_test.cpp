@@ -18,7 +18,7 @@ QCoro::Task<> failLater(bool *finished, const char *reason)
     throw std::runtime_error(reason);
 }
 
-TEST(RunDetached, AFailureIsLoggedWithItsPlaceAndWithoutTheToken)
+TEST(RunDetached, AFailureIsLoggedUnderTheTasksCategoryWithItsPlaceAndWithoutTheToken)
 {
     LogCapture log;
     bool finished = false;
@@ -26,8 +26,9 @@ TEST(RunDetached, AFailureIsLoggedWithItsPlaceAndWithoutTheToken)
                 QStringLiteral("Player"), QStringLiteral("seek"));
     ASSERT_TRUE(waitUntil([&] { return finished; }));
     QTest::qWait(5);
-    const QStringList lines = log.linesStartingWith("[Player] seek ERROR: ");
+    const QStringList lines = log.linesIn("orvo.tasks");
     ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().startsWith("[Player] seek ERROR: "));
     EXPECT_FALSE(lines.first().contains("secret"));
 }
 

@@ -4,7 +4,7 @@
 #include "core/providers/app_providers.h"
 #include "database/app_database_provider.h"
 #include "database/database_connection.h"
-#include "features/auth/domain/auth_state_provider.h"
+#include "features/auth/auth_providers.h"
 #include "support/fake_secure_store.h"
 #include "support/log_capture.h"
 #include "support/scripted_http_server.h"

@@ -7,11 +7,11 @@
 #include "database/app_database_provider.h"
 #include "database/database_connection.h"
 #include "database/playlist_dao.h"
+#include "features/auth/auth_providers.h"
 #include "features/auth/data/account_data_cleanup.h"
 #include "features/auth/data/auth_repository.h"
-#include "features/auth/data/auth_repository_provider.h"
-#include "features/auth/domain/auth_state_provider.h"
 #include "support/fake_secure_store.h"
+#include "support/log_capture.h"
 #include "support/scripted_http_server.h"
 
 #include <QDir>
@@ -95,16 +95,24 @@ TEST_F(AuthTest, LoginSucceedsOnlyFor200WithAStringToken)
     EXPECT_FALSE(server_.requests().last().hasHeader("authorization"));
 }
 
-TEST_F(AuthTest, LoginNeverThrows)
+TEST_F(AuthTest, LoginNeverThrowsAndLogsWithoutTheSecrets)
 {
+    LogCapture log;
     AuthRepository unreachable(
         QStringLiteral("http://127.0.0.1:%1").arg(ScriptedHttpServer::closedPort()), store_);
-    EXPECT_FALSE(runTask(unreachable.login("a", "b")));
+    EXPECT_FALSE(runTask(unreachable.login("a", "pass-word")));
 
-    server_.route("POST", kLogin, tokenAnswer(200, "tok"));
+    server_.route("POST", kLogin, tokenAnswer(200, "tok-secret"));
     store_->failWith = "keychain locked";
     auto repo = repository();
-    EXPECT_FALSE(runTask(repo.login("a", "b")));
+    EXPECT_FALSE(runTask(repo.login("a", "pass-word")));
+
+    const QStringList lines = log.linesIn("orvo.auth");
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString &line : lines) {
+        EXPECT_FALSE(line.contains("pass-word")) << line.toStdString();
+        EXPECT_FALSE(line.contains("tok-secret")) << line.toStdString();
+    }
 }
 
 TEST_F(AuthTest, RegistrationOutcomes)

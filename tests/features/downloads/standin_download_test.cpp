@@ -1,6 +1,6 @@
 #include "download_fixture.h"
 
-#include "features/auth/data/auth_repository_provider.h"
+#include "features/auth/auth_providers.h"
 #include "support/standin_launcher.h"
 
 #include <QNetworkAccessManager>

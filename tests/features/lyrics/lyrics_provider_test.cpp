@@ -1,6 +1,6 @@
 #include "core/async/run_task.h"
 #include "features/lyrics/presentation/lyrics_provider.h"
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 #include "support/scripted_http_server.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "app/keyboard_shortcuts.h"
 #include "app/shortcut_handler.h"
 #include "core/router/app_router_provider.h"
-#include "features/auth/domain/auth_state_provider.h"
+#include "features/auth/auth_providers.h"
 #include "features/lyrics/presentation/lyrics_view_model.h"
 #include "features/player/presentation/duration_format.h"
 #include "features/player/presentation/player_view_model.h"

@@ -1,5 +1,6 @@
 #include "features/albums/data/album_repository.h"
 
+#include "core/utils/log_categories.h"
 #include "database/track_cache_dao.h"
 #include "features/tracks/data/catalogue_cache_writes.h"
 
@@ -39,8 +40,8 @@ QCoro::Task<std::optional<Album>> AlbumRepository::getAlbum(QString id)
     try {
         latest = co_await cachedAlbum(id);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[AlbumRepository] Cache read failed for" << id << ":"
-                             << error.what();
+        qCWarning(catalogueLog).noquote()
+            << "[AlbumRepository] Cache read failed for" << id << ":" << error.what();
     }
     try {
         latest = co_await fetchAlbum(id);
@@ -54,7 +55,8 @@ QCoro::Task<std::optional<Album>> AlbumRepository::getAlbum(QString id)
             startCacheWrite(db_,
                             [rows](TrackCacheDao &dao) { return dao.upsertAlbumTracks(rows); });
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[AlbumRepository] getAlbum" << id << "failed:" << error.what();
+        qCWarning(catalogueLog).noquote()
+            << "[AlbumRepository] getAlbum" << id << "failed:" << error.what();
     }
     co_return latest;
 }

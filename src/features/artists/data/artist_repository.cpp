@@ -1,5 +1,6 @@
 #include "features/artists/data/artist_repository.h"
 
+#include "core/utils/log_categories.h"
 #include "database/track_cache_dao.h"
 #include "features/tracks/data/catalogue_cache_writes.h"
 
@@ -34,8 +35,8 @@ QCoro::Task<std::optional<Artist>> ArtistRepository::getArtist(QString id)
     try {
         latest = co_await cachedArtist(id);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[ArtistRepository] Cache read failed for" << id << ":"
-                             << error.what();
+        qCWarning(catalogueLog).noquote()
+            << "[ArtistRepository] Cache read failed for" << id << ":" << error.what();
     }
     try {
         latest = co_await fetchArtist(id);
@@ -47,7 +48,8 @@ QCoro::Task<std::optional<Artist>> ArtistRepository::getArtist(QString id)
         startCacheWrite(db_,
                         [rows](TrackCacheDao &dao) { return dao.upsertCatalogue({}, rows, {}); });
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[ArtistRepository] getArtist" << id << "failed:" << error.what();
+        qCWarning(catalogueLog).noquote()
+            << "[ArtistRepository] getArtist" << id << "failed:" << error.what();
     }
     co_return latest;
 }

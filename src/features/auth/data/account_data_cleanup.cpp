@@ -3,12 +3,13 @@
 #include "core/network/response_cache.h"
 #include "core/platform/secure_store_provider.h"
 #include "core/providers/app_providers.h"
+#include "core/utils/log_categories.h"
 #include "database/app_database_provider.h"
 #include "database/playlist_dao.h"
 #include "features/downloads/downloads_providers.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/data/play_queue_keeper.h"
-#include "features/player/presentation/play_queue_providers.h"
+#include "features/player/player_providers.h"
 
 #include <QDebug>
 
@@ -50,7 +51,7 @@ QCoro::Task<QStringList> runSteps(AccountDataCleanup cleanup, QStringList steps)
         try {
             co_await cleanup.secureStore->remove(AccountDataCleanup::kSpotifyTokenKey);
         } catch (const std::exception &error) {
-            qWarning() << "[Auth] Could not remove the Spotify token:" << error.what();
+            qCWarning(authLog) << "[Auth] Could not remove the Spotify token:" << error.what();
             failed.append(kSpotifyTokenStep);
         }
     }
@@ -58,7 +59,7 @@ QCoro::Task<QStringList> runSteps(AccountDataCleanup cleanup, QStringList steps)
         try {
             co_await cleanup.clearLocalPlaylists();
         } catch (const std::exception &error) {
-            qWarning() << "[Auth] Could not clear the local playlists:" << error.what();
+            qCWarning(authLog) << "[Auth] Could not clear the local playlists:" << error.what();
             failed.append(kLocalPlaylistsStep);
         }
     }
@@ -66,7 +67,7 @@ QCoro::Task<QStringList> runSteps(AccountDataCleanup cleanup, QStringList steps)
         try {
             co_await cleanup.clearPlayQueue();
         } catch (const std::exception &error) {
-            qWarning() << "[Auth] Could not clear the play queue:" << error.what();
+            qCWarning(authLog) << "[Auth] Could not clear the play queue:" << error.what();
             failed.append(kPlayQueueStep);
         }
     }
@@ -81,12 +82,12 @@ AccountDataCleanup AccountDataCleanup::fromGraph(graph::Ref &ref)
     try {
         cleanup.secureStore = ref.read(secureStoreProvider);
     } catch (const std::exception &error) {
-        qWarning() << "[Auth] No secure store to clear:" << error.what();
+        qCWarning(authLog) << "[Auth] No secure store to clear:" << error.what();
     }
     try {
         cleanup.responseCacheDir = ResponseCache::directoryUnder(ref.read(appDirProvider));
     } catch (const std::exception &error) {
-        qWarning() << "[Auth] No response cache to clear:" << error.what();
+        qCWarning(authLog) << "[Auth] No response cache to clear:" << error.what();
     }
     // The entries of playlists kept for offline listening are what keeps
     // their downloaded files from being deleted; they stay until the
@@ -95,7 +96,7 @@ AccountDataCleanup AccountDataCleanup::fromGraph(graph::Ref &ref)
     try {
         offlinePlaylists = ref.read(offlinePlaylistsProvider);
     } catch (const std::exception &error) {
-        qWarning() << "[Auth] No offline playlists to keep:" << error.what();
+        qCWarning(authLog) << "[Auth] No offline playlists to keep:" << error.what();
     }
     try {
         const std::shared_ptr<AppDatabase> database = ref.read(appDatabaseProvider);
@@ -103,13 +104,13 @@ AccountDataCleanup AccountDataCleanup::fromGraph(graph::Ref &ref)
             return database->playlistDao().clearAllPlaylists(offlinePlaylists);
         };
     } catch (const std::exception &error) {
-        qWarning() << "[Auth] No local playlists to clear:" << error.what();
+        qCWarning(authLog) << "[Auth] No local playlists to clear:" << error.what();
     }
     try {
         const std::shared_ptr<PlayQueueStore> playQueue = ref.read(playQueueStoreProvider);
         cleanup.clearPlayQueue = [playQueue] { return playQueue->clear(); };
     } catch (const std::exception &error) {
-        qWarning() << "[Auth] No play queue to clear:" << error.what();
+        qCWarning(authLog) << "[Auth] No play queue to clear:" << error.what();
     }
     try {
         cleanup.endPlayback = [handler = ref.read(audioHandlerProvider),
@@ -117,12 +118,13 @@ AccountDataCleanup AccountDataCleanup::fromGraph(graph::Ref &ref)
             return stopPlayback(handler, keeper);
         };
     } catch (const std::exception &error) {
-        qWarning() << "[Auth] No playback to stop:" << error.what();
+        qCWarning(authLog) << "[Auth] No playback to stop:" << error.what();
     }
     try {
         cleanup.preferences = ref.read(sharedPreferencesProvider);
     } catch (const std::exception &error) {
-        qWarning() << "[Auth] No preferences to remember unfinished steps in:" << error.what();
+        qCWarning(authLog) << "[Auth] No preferences to remember unfinished steps in:"
+                           << error.what();
     }
     return cleanup;
 }
@@ -143,7 +145,7 @@ QCoro::Task<> clearAccountData(AccountDataCleanup cleanup)
         try {
             co_await cleanup.endPlayback();
         } catch (const std::exception &error) {
-            qWarning() << "[Auth] Could not stop playback:" << error.what();
+            qCWarning(authLog) << "[Auth] Could not stop playback:" << error.what();
         }
     }
     remember(cleanup, co_await runSteps(cleanup, all));
@@ -155,7 +157,7 @@ QCoro::Task<> retryPendingAccountData(AccountDataCleanup cleanup)
         co_return;
     const QStringList pending =
         cleanup.preferences->value(AccountDataCleanup::kPendingKey).toStringList();
-    qInfo().noquote() << "[Auth] Finishing an earlier sign-out:" << pending.join(", ");
+    qCInfo(authLog).noquote() << "[Auth] Finishing an earlier sign-out:" << pending.join(", ");
     remember(cleanup, co_await runSteps(cleanup, pending));
 }
 

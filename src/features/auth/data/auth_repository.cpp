@@ -2,6 +2,7 @@
 
 #include "core/network/api_url.h"
 #include "core/utils/json_reader.h"
+#include "core/utils/log_categories.h"
 #include "core/utils/ordered_json.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -38,7 +39,8 @@ AuthRepository::postCredentials(QString path, const QString &username, const QSt
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.body = reply->readAll();
     if (answer.status == 0)
-        qWarning().noquote() << "[AuthRepository]" << path << "failed:" << reply->errorString();
+        qCWarning(authLog).noquote()
+            << "[AuthRepository]" << path << "failed:" << reply->errorString();
     co_return answer;
 }
 
@@ -54,13 +56,13 @@ QCoro::Task<bool> AuthRepository::login(QString username, QString password)
                                      .toObject()
                                      .value(QStringLiteral("token"));
         if (!token.isString()) {
-            qWarning() << "[AuthRepository] login answered without a token";
+            qCWarning(authLog) << "[AuthRepository] login answered without a token";
             co_return false;
         }
         co_await setToken(token.toString());
         co_return true;
     } catch (const std::exception &error) {
-        qWarning() << "[AuthRepository] login failed:" << error.what();
+        qCWarning(authLog) << "[AuthRepository] login failed:" << error.what();
     }
     co_return false;
 }
@@ -73,7 +75,7 @@ QCoro::Task<RegistrationResult> AuthRepository::registerAccount(QString username
         if (answer.status != 201)
             co_return RegistrationResult::rejected;
     } catch (const std::exception &error) {
-        qWarning() << "[AuthRepository] register failed:" << error.what();
+        qCWarning(authLog) << "[AuthRepository] register failed:" << error.what();
         co_return RegistrationResult::rejected;
     }
     co_return co_await login(username, password) ? RegistrationResult::signedIn

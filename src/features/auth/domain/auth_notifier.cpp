@@ -1,5 +1,7 @@
 #include "features/auth/domain/auth_notifier.h"
 
+#include "core/utils/log_categories.h"
+
 #include <QDebug>
 
 namespace orvo {
@@ -33,7 +35,8 @@ QCoro::Task<> AuthNotifier::_checkInitialStatus()
         try {
             co_await finish();
         } catch (const std::exception &error) {
-            qWarning() << "[AuthNotifier] Could not finish an earlier sign-out:" << error.what();
+            qCWarning(authLog) << "[AuthNotifier] Could not finish an earlier sign-out:"
+                               << error.what();
         }
     }
     gate->open = true;
@@ -44,7 +47,7 @@ QCoro::Task<> AuthNotifier::_checkInitialStatus()
             setState(token && !token->isEmpty());
     } catch (const std::exception &error) {
         // Started without a waiter: an escaping error would vanish.
-        qWarning() << "[AuthNotifier] Could not read the stored token:" << error.what();
+        qCWarning(authLog) << "[AuthNotifier] Could not read the stored token:" << error.what();
     }
     statusKnown->open = true;
     statusKnown->opened.fire();

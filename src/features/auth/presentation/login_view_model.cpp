@@ -1,8 +1,7 @@
 #include "features/auth/presentation/login_view_model.h"
 
 #include "core/router/shown_page.h"
-#include "features/auth/domain/auth_state_provider.h"
-
+#include "features/auth/auth_providers.h"
 
 namespace orvo {
 

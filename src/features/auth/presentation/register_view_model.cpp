@@ -3,7 +3,7 @@
 #include "core/router/app_router_provider.h"
 #include "core/router/shown_page.h"
 #include "core/utils/snack_bar_helper.h"
-#include "features/auth/domain/auth_state_provider.h"
+#include "features/auth/auth_providers.h"
 
 namespace orvo {
 

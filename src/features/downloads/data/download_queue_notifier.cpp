@@ -2,11 +2,12 @@
 
 #include "core/network/api_url.h"
 #include "core/providers/app_providers.h"
+#include "core/providers/session_providers.h"
 #include "core/providers/settings_providers.h"
+#include "core/utils/log_categories.h"
 #include "database/app_database_provider.h"
 #include "database/playlist_dao.h"
 #include "database/track_cache_dao.h"
-#include "features/auth/data/auth_repository_provider.h"
 #include "features/downloads/data/file_download.h"
 #include "features/downloads/downloads_providers.h"
 
@@ -29,10 +30,10 @@ DownloadQueueNotifier::DownloadQueueNotifier(graph::Ref ref)
 {
     // A server that stops sending must not hold a download slot for ever.
     http_->setTransferTimeout(QNetworkRequest::DefaultTransferTimeoutConstant);
-    _removeUnfinishedFiles();
+    removeUnfinishedFiles();
 }
 
-void DownloadQueueNotifier::_removeUnfinishedFiles()
+void DownloadQueueNotifier::removeUnfinishedFiles()
 {
     // Partial files of a run that ended mid-download (the finished ones
     // carry a bare UUID name). No download of this run exists yet.
@@ -46,13 +47,14 @@ void DownloadQueueNotifier::_removeUnfinishedFiles()
                 QFile::remove(directory.filePath(name));
         }
     } catch (const std::exception &error) {
-        qInfo().noquote() << "[Download] Could not look for unfinished files:" << error.what();
+        qCInfo(downloadsLog).noquote()
+            << "[Download] Could not look for unfinished files:" << error.what();
     }
 }
 
 DownloadQueueNotifier::~DownloadQueueNotifier() = default;
 
-void DownloadQueueNotifier::_publish(const QString &trackId, const DownloadState &download)
+void DownloadQueueNotifier::publish(const QString &trackId, const DownloadState &download)
 {
     const auto it = state().constFind(trackId);
     if (it != state().cend() && *it == download)
@@ -64,8 +66,9 @@ void DownloadQueueNotifier::_publish(const QString &trackId, const DownloadState
 
 void DownloadQueueNotifier::logError(const QString &trackId, const QString &message)
 {
-    _publish(trackId, DownloadState::failed(message));
-    qInfo().noquote() << "[Download] Failed downloading track " + trackId + ": " + message;
+    publish(trackId, DownloadState::failed(message));
+    qCInfo(downloadsLog).noquote()
+        << "[Download] Failed downloading track " + trackId + ": " + message;
 }
 
 QCoro::Task<> DownloadQueueNotifier::downloadTrack(Track track)
@@ -76,8 +79,8 @@ QCoro::Task<> DownloadQueueNotifier::downloadTrack(Track track)
         it != state().cend() &&
         (it->status == DownloadStatus::downloading || it->status == DownloadStatus::completed))
         co_return;
-    _publish(id, DownloadState::queued());
-    _publish(id, DownloadState::downloading(0.0));
+    publish(id, DownloadState::queued());
+    publish(id, DownloadState::downloading(0.0));
 
     QString path;
     try {
@@ -86,15 +89,15 @@ QCoro::Task<> DownloadQueueNotifier::downloadTrack(Track track)
         // reused: downloading again would only leave the old one behind.
         if (const auto row = co_await db->trackCacheDao().getTrack(id);
             row && localFileExists(row->localFilePath)) {
-            _publish(id, DownloadState::completed());
+            publish(id, DownloadState::completed());
             ref_.invalidate(isTrackDownloadedProvider(id));
             co_return;
         }
 
         const QString baseUrl = ref_.read(apiBaseUrlProvider);
         const QString quality = ref_.read(audioQualityProvider);
-        const auto auth = ref_.read(authRepositoryProvider);
-        const auto token = co_await auth->getToken();
+        const SessionAccess session = ref_.read(sessionAccessProvider);
+        const auto token = co_await session.token();
         // The token travels in a header, never in the address.
         QNetworkRequest request(
             apiUrl(baseUrl, QStringLiteral("/api/stream"),
@@ -112,14 +115,15 @@ QCoro::Task<> DownloadQueueNotifier::downloadTrack(Track track)
         // temporaries twice when the awaited task throws.
         std::function<void(qint64, qint64)> onProgress = [this, id](qint64 received, qint64 total) {
             if (total > 0)
-                _publish(id, DownloadState::downloading(static_cast<double>(received) / total));
+                publish(id, DownloadState::downloading(static_cast<double>(received) / total));
         };
         co_await downloadToFile(*http_, request, path, std::move(onProgress));
-        co_await _recordFile(*db, track, path);
+        co_await recordFile(*db, track, path);
 
-        _publish(id, DownloadState::completed());
+        publish(id, DownloadState::completed());
         ref_.invalidate(isTrackDownloadedProvider(id));
-        qInfo().noquote() << "[Download] Finished downloading track: " + id + " to " + path;
+        qCInfo(downloadsLog).noquote()
+            << "[Download] Finished downloading track: " + id + " to " + path;
     } catch (const std::exception &error) {
         // A complete file that the cache does not name would never be used
         // nor removed.
@@ -129,7 +133,7 @@ QCoro::Task<> DownloadQueueNotifier::downloadTrack(Track track)
     }
 }
 
-QCoro::Task<> DownloadQueueNotifier::_recordFile(AppDatabase &db, const Track &track, QString path)
+QCoro::Task<> DownloadQueueNotifier::recordFile(AppDatabase &db, const Track &track, QString path)
 {
     auto &cache = db.trackCacheDao();
     const auto row = co_await cache.getTrack(track.id);
@@ -183,17 +187,17 @@ QCoro::Task<> DownloadQueueNotifier::removeDownloadedFile(QString trackId)
     if (!row || !row->localFilePath)
         co_return;
     if (row->albumId && ref_.read(offlineAlbumsProvider).contains(*row->albumId)) {
-        qInfo().noquote() << "[Download] Keeping track " + trackId +
-                                 " because it is part of an offline album.";
+        qCInfo(downloadsLog).noquote()
+            << "[Download] Keeping track " + trackId + " because it is part of an offline album.";
         co_return;
     }
     const QStringList playlists = co_await db->playlistDao().getPlaylistsContainingTrack(trackId);
     const QStringList offlinePlaylists = ref_.read(offlinePlaylistsProvider);
     for (const QString &playlistId : playlists) {
         if (offlinePlaylists.contains(playlistId)) {
-            qInfo().noquote() << "[Download] Keeping track " + trackId +
-                                     " because it is part of an offline playlist (" + playlistId +
-                                     ").";
+            qCInfo(downloadsLog).noquote() << "[Download] Keeping track " + trackId +
+                                                  " because it is part of an offline playlist (" +
+                                                  playlistId + ").";
             co_return;
         }
     }
@@ -203,7 +207,8 @@ QCoro::Task<> DownloadQueueNotifier::removeDownloadedFile(QString trackId)
         if (!file.remove())
             throw std::runtime_error("Cannot delete " + path.toStdString() + ": " +
                                      file.errorString().toStdString());
-        qInfo().noquote() << "[Download] Deleted physical file for track " + trackId + ".";
+        qCInfo(downloadsLog).noquote()
+            << "[Download] Deleted physical file for track " + trackId + ".";
     }
     CachedTracksCompanion change;
     change.localFilePath = std::optional<QString>();

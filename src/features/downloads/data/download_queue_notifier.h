@@ -40,10 +40,10 @@ public:
     void logError(const QString &trackId, const QString &message);
 
 private:
-    void _removeUnfinishedFiles();
-    void _publish(const QString &trackId, const DownloadState &download);
+    void removeUnfinishedFiles();
+    void publish(const QString &trackId, const DownloadState &download);
     // Points the track's cache row at the new file, replacing any old file.
-    QCoro::Task<> _recordFile(AppDatabase &db, const Track &track, QString path);
+    QCoro::Task<> recordFile(AppDatabase &db, const Track &track, QString path);
 
     graph::Ref ref_;
     std::unique_ptr<QNetworkAccessManager> http_;

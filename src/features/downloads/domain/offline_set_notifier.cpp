@@ -23,17 +23,17 @@ QCoro::Task<> OfflineSetNotifier::add(QString id)
     QStringList ids = state();
     if (!ids.contains(id))
         ids.append(id);
-    co_await _publishAndStore(std::move(ids));
+    co_await publishAndStore(std::move(ids));
 }
 
 QCoro::Task<> OfflineSetNotifier::remove(QString id)
 {
     QStringList ids = state();
     ids.removeAll(id);
-    co_await _publishAndStore(std::move(ids));
+    co_await publishAndStore(std::move(ids));
 }
 
-QCoro::Task<> OfflineSetNotifier::_publishAndStore(QStringList ids)
+QCoro::Task<> OfflineSetNotifier::publishAndStore(QStringList ids)
 {
     setState(ids);
     writePreference(*store_, key_, ids);

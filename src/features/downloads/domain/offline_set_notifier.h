@@ -24,7 +24,7 @@ protected:
     QCoro::Task<> remove(QString id);
 
 private:
-    QCoro::Task<> _publishAndStore(QStringList ids);
+    QCoro::Task<> publishAndStore(QStringList ids);
 
     std::shared_ptr<QSettings> store_;
     QString key_;

@@ -1,5 +1,6 @@
 #include "features/downloads/presentation/download_button_view_model.h"
 
+#include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
 #include "features/downloads/downloads_providers.h"
 
@@ -27,7 +28,7 @@ void DownloadButtonViewModel::setTracks(const QVariant &tracks)
     for (const Track &track : std::as_const(tracks_))
         ids_.append(track.id);
     emit tracksChanged();
-    _subscribe();
+    subscribe();
 }
 
 void DownloadButtonViewModel::setEntityId(const QString &id)
@@ -36,7 +37,7 @@ void DownloadButtonViewModel::setEntityId(const QString &id)
         return;
     entityId_ = id;
     emit entityChanged();
-    _subscribe();
+    subscribe();
 }
 
 void DownloadButtonViewModel::setEntityType(const QString &type)
@@ -45,7 +46,7 @@ void DownloadButtonViewModel::setEntityType(const QString &type)
         return;
     entityType_ = type;
     emit entityChanged();
-    _subscribe();
+    subscribe();
 }
 
 QString DownloadButtonViewModel::mode() const
@@ -64,7 +65,7 @@ bool DownloadButtonViewModel::removable() const
     return marked_ && mode() != QLatin1String("progress") && !tracks_.isEmpty();
 }
 
-void DownloadButtonViewModel::_subscribe()
+void DownloadButtonViewModel::subscribe()
 {
     clearWatches();
     batch_.reset();
@@ -87,12 +88,12 @@ void DownloadButtonViewModel::_subscribe()
             }
         });
         watch(batchDownloadStateProvider(ids_),
-              [this](const std::optional<DownloadState> &batch) { _onBatch(batch); });
+              [this](const std::optional<DownloadState> &batch) { showBatch(batch); });
     }
     emit changed();
 }
 
-void DownloadButtonViewModel::_onBatch(const std::optional<DownloadState> &batch)
+void DownloadButtonViewModel::showBatch(const std::optional<DownloadState> &batch)
 {
     const bool wasRunning = batch_ && (batch_->status == DownloadStatus::queued ||
                                        batch_->status == DownloadStatus::downloading);
@@ -113,11 +114,11 @@ void DownloadButtonViewModel::download()
 {
     if (tracks_.isEmpty() || mode() == QLatin1String("progress"))
         return;
-    _mark(true);
+    storeMark(true);
     container().readNotifier(downloadQueueProvider)->downloadTracks(tracks_);
 }
 
-QCoro::Task<> DownloadButtonViewModel::_mark(bool marked)
+QCoro::Task<> DownloadButtonViewModel::storeMark(bool marked)
 {
     const QString id = entityId_;
     const bool album = entityType_ == QLatin1String("album");
@@ -138,30 +139,31 @@ QCoro::Task<> DownloadButtonViewModel::_mark(bool marked)
                 co_await notifier->removePlaylist(id);
         }
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Download] Could not save the offline mark of" << id << ":"
-                             << error.what();
+        qCWarning(downloadsLog).noquote()
+            << "[Download] Could not save the offline mark of" << id << ":" << error.what();
     }
 }
 
 void DownloadButtonViewModel::remove()
 {
     if (!tracks_.isEmpty())
-        _remove();
+        removeFiles();
 }
 
-QCoro::Task<> DownloadButtonViewModel::_remove()
+QCoro::Task<> DownloadButtonViewModel::removeFiles()
 {
     graph::ProviderContainer &graph = container();
     const QStringList ids = ids_;
     // Unmarked first (published at once), so the collection does not keep
     // its own files.
-    _mark(false);
+    storeMark(false);
     const auto queue = graph.readNotifier(downloadQueueProvider);
     try {
         for (const QString &id : ids)
             co_await queue->removeDownloadedFile(id);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Download] Could not remove a downloaded file:" << error.what();
+        qCWarning(downloadsLog).noquote()
+            << "[Download] Could not remove a downloaded file:" << error.what();
         SnackBarHelper::_showSnackBar(QStringLiteral("Exception: ") +
                                       QString::fromUtf8(error.what()));
     }

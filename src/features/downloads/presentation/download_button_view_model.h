@@ -60,10 +60,10 @@ signals:
     void changed();
 
 private:
-    void _subscribe();
-    void _onBatch(const std::optional<DownloadState> &batch);
-    QCoro::Task<> _mark(bool marked);
-    QCoro::Task<> _remove();
+    void subscribe();
+    void showBatch(const std::optional<DownloadState> &batch);
+    QCoro::Task<> storeMark(bool marked);
+    QCoro::Task<> removeFiles();
 
     QList<Track> tracks_;
     QStringList ids_;

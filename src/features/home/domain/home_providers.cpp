@@ -1,6 +1,6 @@
 #include "features/home/domain/home_providers.h"
 
-#include "features/recommendations/presentation/recommendation_providers.h"
+#include "features/recommendations/recommendations_providers.h"
 
 namespace orvo {
 

@@ -2,10 +2,10 @@
 
 #include "features/home/domain/home_providers.h"
 #include "features/player/data/player_service.h"
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 #include "features/player/presentation/track_variant.h"
 #include "features/playlists/providers/playlist_providers.h"
-#include "features/recommendations/presentation/history_providers.h"
+#include "features/recommendations/recommendations_providers.h"
 #include "features/updates/domain/update_provider.h"
 #include "l10n/app_localizations_provider.h"
 

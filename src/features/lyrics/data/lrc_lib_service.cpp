@@ -4,6 +4,7 @@
 #include "core/network/reply_watchdog.h"
 #include "core/network/transport_error.h"
 #include "core/utils/json_reader.h"
+#include "core/utils/log_categories.h"
 #include "features/lyrics/domain/lrc_parser.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -63,7 +64,7 @@ QCoro::Task<LyricsModel> LrcLibService::getLyrics(QString artistName, QString tr
             co_return LyricsModel::notFound();
         if (reply->error() != QNetworkReply::NoError) {
             const QString reason = fetchFailure(*reply, *watchdog);
-            qInfo().noquote() << "[LrcLibService] Lyrics request failed:" << reason;
+            qCInfo(lyricsLog).noquote() << "[LrcLibService] Lyrics request failed:" << reason;
             co_return LyricsModel::error(QStringLiteral("Failed to fetch lyrics: ") + reason);
         }
         body = reply->readAll();
@@ -74,7 +75,7 @@ QCoro::Task<LyricsModel> LrcLibService::getLyrics(QString artistName, QString tr
     try {
         co_return choose(body);
     } catch (const std::exception &error) {
-        qInfo().noquote() << "[LrcLibService] Unreadable lyrics answer:" << error.what();
+        qCInfo(lyricsLog).noquote() << "[LrcLibService] Unreadable lyrics answer:" << error.what();
         co_return LyricsModel::error(QStringLiteral("Failed to parse lyrics: ") +
                                      QString::fromUtf8(error.what()));
     }

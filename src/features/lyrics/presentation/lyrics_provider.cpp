@@ -2,7 +2,7 @@
 
 #include "core/utils/app_config.h"
 #include "features/lyrics/domain/active_lyric_line.h"
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 
 namespace orvo {
 

@@ -1,10 +1,11 @@
 #include "features/player/data/audio_source_repository.h"
 
+#include "core/providers/session_providers.h"
 #include "core/providers/settings_providers.h"
+#include "core/utils/log_categories.h"
 #include "core/utils/token_redaction.h"
 #include "database/app_database.h"
 #include "database/track_cache_dao.h"
-#include "features/auth/data/auth_repository_provider.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ QobuzAudioSourceRepository::QobuzAudioSourceRepository(std::shared_ptr<AppDataba
           Settings{
               [ref]() mutable { return ref.read(apiBaseUrlProvider); },
               [ref]() mutable { return ref.read(audioQualityProvider); },
-              [ref]() mutable { return ref.read(authRepositoryProvider)->getToken(); },
+              [ref]() mutable { return ref.read(sessionAccessProvider).token(); },
           })
 {
 }
@@ -60,8 +61,8 @@ QCoro::Task<std::optional<QUrl>> QobuzAudioSourceRepository::getStreamUrl(QStrin
     const QString quality = settings_.audioQuality();
     const std::optional<QString> token = co_await settings_.token();
     const QString address = streamAddress(baseUrl, trackId, quality, token);
-    qInfo().noquote() << QStringLiteral("[AudioSource] Using proxy stream URL: ") +
-                             redactToken(address);
+    qCInfo(playbackLog).noquote() << QStringLiteral("[AudioSource] Using proxy stream URL: ") +
+                                         redactToken(address);
     co_return QUrl(address, QUrl::StrictMode);
 }
 

@@ -1,6 +1,7 @@
 #include "features/player/data/mpv_audio_engine.h"
 
 #include "core/async/async_event.h"
+#include "core/utils/log_categories.h"
 #include "core/utils/token_redaction.h"
 
 #include <QDebug>
@@ -352,10 +353,10 @@ void MpvAudioEngine::handleEvent(const mpv_event &event, Snapshot &next, bool &d
         break;
     case MPV_EVENT_LOG_MESSAGE: {
         const auto *message = static_cast<const mpv_event_log_message *>(event.data);
-        qWarning().noquote() << "[AudioEngine]"
-                             << redactToken(QString::fromUtf8(message->prefix) +
-                                            QStringLiteral(": ") +
-                                            QString::fromUtf8(message->text).trimmed());
+        qCWarning(playbackLog).noquote()
+            << "[AudioEngine]"
+            << redactToken(QString::fromUtf8(message->prefix) + QStringLiteral(": ") +
+                           QString::fromUtf8(message->text).trimmed());
         break;
     }
     default:

@@ -1,5 +1,6 @@
 #include "features/player/data/play_queue_keeper.h"
 
+#include "core/utils/log_categories.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/data/play_queue_saver.h"
 #include "features/player/data/play_queue_store.h"
@@ -30,8 +31,9 @@ QCoro::Task<bool> PlayQueueKeeper::restoreOnce(std::shared_ptr<PlayerService> se
             restored = !handler_->queue().value().isEmpty();
         }
     } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("[PlayQueueStore] Could not restore the queue: ") +
-                                    QString::fromUtf8(error.what());
+        qCWarning(playbackLog).noquote()
+            << QStringLiteral("[PlayQueueStore] Could not restore the queue: ") +
+                   QString::fromUtf8(error.what());
     }
     saver_ = std::make_unique<PlayQueueSaver>(handler_, store_);
     co_return restored;

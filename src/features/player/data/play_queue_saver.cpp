@@ -1,5 +1,6 @@
 #include "features/player/data/play_queue_saver.h"
 
+#include "core/utils/log_categories.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/data/play_queue_store.h"
 #include "features/player/domain/media_item_track.h"
@@ -17,8 +18,9 @@ QCoro::Task<> writeTracks(std::shared_ptr<PlayQueueStore> store, QList<Track> tr
     try {
         co_await store->saveTracks(std::move(tracks));
     } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("[PlayQueueStore] Could not save the queue: ") +
-                                    QString::fromUtf8(error.what());
+        qCWarning(playbackLog).noquote()
+            << QStringLiteral("[PlayQueueStore] Could not save the queue: ") +
+                   QString::fromUtf8(error.what());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "features/player/data/play_queue_store.h"
 
+#include "core/utils/log_categories.h"
 #include "database/app_database.h"
 #include "database/result_row.h"
 #include "database/rows/queue_item_entry.h"
@@ -129,7 +130,7 @@ QCoro::Task<SavedQueue> PlayQueueStore::load()
     for (const std::optional<QString> &data : rows) {
         std::optional<Track> track = data ? trackFromData(*data) : std::nullopt;
         if (!track)
-            qWarning().noquote() << "[PlayQueueStore] Skipped an unreadable queue row";
+            qCWarning(playbackLog).noquote() << "[PlayQueueStore] Skipped an unreadable queue row";
         saved.tracks.append(std::move(track));
     }
     bool ok = false;

@@ -4,8 +4,6 @@
 
 namespace orvo {
 
-Q_LOGGING_CATEGORY(playbackLog, "orvo.playback")
-
 QString textOf(const std::exception &error)
 {
     return QString::fromUtf8(error.what());

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QLoggingCategory>
+#include "core/utils/log_categories.h"
+
 #include <QString>
 
 #include <exception>
 
 namespace orvo {
-
-// The playback subsystem's diagnostic lines ("orvo.playback").
-Q_DECLARE_LOGGING_CATEGORY(playbackLog)
 
 // The text of a failure, for a diagnostic line.
 QString textOf(const std::exception &error);

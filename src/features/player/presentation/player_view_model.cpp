@@ -2,9 +2,10 @@
 
 #include "core/async/detached.h"
 #include "core/router/app_router_provider.h"
+#include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
+#include "features/player/player_providers.h"
 #include "features/player/presentation/duration_format.h"
-#include "features/player/presentation/player_providers.h"
 #include "features/player/presentation/track_variant.h"
 #include "features/playlists/providers/playlist_providers.h"
 
@@ -257,8 +258,8 @@ QCoro::Task<> PlayerViewModel::_toggleLike(Track track)
         liked = co_await toggle(std::move(track));
     } catch (const std::exception &error) {
         // The client has told the listener; the heart stays as it was.
-        qWarning().noquote() << QStringLiteral("[NowPlaying] toggleLike ERROR: ") +
-                                    QString::fromUtf8(error.what());
+        qCWarning(playbackLog).noquote()
+            << QStringLiteral("[NowPlaying] toggleLike ERROR: ") + QString::fromUtf8(error.what());
         co_return;
     }
     if (!self || !liked)

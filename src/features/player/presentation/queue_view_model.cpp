@@ -3,7 +3,7 @@
 #include "core/async/detached.h"
 #include "core/graph/provider_scope.h"
 #include "features/player/domain/media_item_track.h"
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 #include "features/player/presentation/track_variant.h"
 
 namespace orvo {

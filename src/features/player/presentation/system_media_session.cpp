@@ -2,7 +2,7 @@
 
 #include "core/async/detached.h"
 #include "features/player/data/orvo_audio_handler.h"
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 
 #include <QTimer>
 

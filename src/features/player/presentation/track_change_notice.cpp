@@ -1,7 +1,7 @@
 #include "features/player/presentation/track_change_notice.h"
 
 #include "core/providers/settings_providers.h"
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 
 namespace orvo {
 

@@ -1,9 +1,10 @@
 #include "features/player/presentation/track_options_view_model.h"
 
 #include "core/router/app_router_provider.h"
+#include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
 #include "core/utils/token_redaction.h"
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 #include "features/player/presentation/track_variant.h"
 
 #include <QDebug>
@@ -42,7 +43,8 @@ QCoro::Task<> TrackOptionsViewModel::_playNext(graph::ProviderContainer *contain
             co_return;
     } catch (const std::exception &error) {
         const QString text = redactToken(QString::fromUtf8(error.what()));
-        qWarning().noquote() << QStringLiteral("[TrackOptions] playNext ERROR: ") + text;
+        qCWarning(playbackLog).noquote()
+            << QStringLiteral("[TrackOptions] playNext ERROR: ") + text;
         SnackBarHelper::_showSnackBar(QStringLiteral("Exception: ") + text);
         co_return;
     }

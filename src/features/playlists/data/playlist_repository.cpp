@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/utils/json_reader.h"
+#include "core/utils/log_categories.h"
 #include "core/utils/ordered_json.h"
 #include "database/app_database.h"
 #include "database/playlist_dao.h"
@@ -64,8 +65,8 @@ QJsonValue orNull(const std::optional<QString> &value)
 // One diagnostic line: the message, then the error's text form.
 void log(const char *message, const std::exception &error, const char *after = "")
 {
-    qInfo().noquote() << QString::fromUtf8(message) + QString::fromUtf8(error.what()) +
-                             QString::fromUtf8(after);
+    qCInfo(playlistsLog).noquote()
+        << QString::fromUtf8(message) + QString::fromUtf8(error.what()) + QString::fromUtf8(after);
 }
 
 // Request bodies keep the key order the backend documents.

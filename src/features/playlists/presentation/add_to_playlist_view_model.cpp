@@ -54,10 +54,10 @@ void AddToPlaylistViewModel::setTrack(const QVariantMap &track)
 
 void AddToPlaylistViewModel::addTo(const QString &playlistId, const QString &name)
 {
-    _addTo(playlistId, name);
+    addToPlaylist(playlistId, name);
 }
 
-QCoro::Task<> AddToPlaylistViewModel::_addTo(QString playlistId, QString name)
+QCoro::Task<> AddToPlaylistViewModel::addToPlaylist(QString playlistId, QString name)
 {
     QPointer<AddToPlaylistViewModel> self(this);
     graph::ProviderContainer &graph = container();

@@ -41,7 +41,7 @@ signals:
 
 private:
     void watchPlaylists();
-    QCoro::Task<> _addTo(QString playlistId, QString name);
+    QCoro::Task<> addToPlaylist(QString playlistId, QString name);
 
     QVariantMap trackMap_;
     Track track_;

@@ -5,6 +5,7 @@
 #include "core/network/transport_error.h"
 #include "core/router/app_router_provider.h"
 #include "core/router/shown_page.h"
+#include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
 #include "features/playlists/providers/playlist_providers.h"
 #include "features/spotify/data/spotify_providers.h"
@@ -176,8 +177,8 @@ QCoro::Task<> PlaylistCreateViewModel::_importFromUrl(QString link)
         co_await repository->addTracksToPlaylist(created.id, fetched.tracks);
         openCreated(graph, page, created);
     } catch (const std::exception &error) {
-        qInfo().noquote() << QStringLiteral("[PlaylistImport] Link import failed: ") +
-                                 QString::fromUtf8(error.what());
+        qCInfo(importsLog).noquote() << QStringLiteral("[PlaylistImport] Link import failed: ") +
+                                            QString::fromUtf8(error.what());
         if (page.stillShown())
             SnackBarHelper::showSnackBar(QStringLiteral("Error: ") + errorText(error));
     }

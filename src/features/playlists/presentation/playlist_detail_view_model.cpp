@@ -5,10 +5,11 @@
 #include "core/router/app_router_provider.h"
 #include "core/router/shown_page.h"
 #include "core/utils/app_config.h"
+#include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
 #include "features/downloads/downloads_providers.h"
 #include "features/player/data/player_service.h"
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 #include "features/playlists/providers/playlist_providers.h"
 
 #include <QClipboard>
@@ -44,7 +45,7 @@ void PlaylistDetailViewModel::setPlaylistId(const QString &id)
     clearWatches();
     emit playlistIdChanged();
     watch(playlistDetailProvider(id),
-          [this](const graph::AsyncValue<std::optional<Playlist>> &value) { _show(value); });
+          [this](const graph::AsyncValue<std::optional<Playlist>> &value) { showValue(value); });
 }
 
 QString PlaylistDetailViewModel::description() const
@@ -67,7 +68,7 @@ QVariant PlaylistDetailViewModel::allTracks() const
     return QVariant::fromValue(playlist_ ? playlist_->tracks : QList<Track>());
 }
 
-void PlaylistDetailViewModel::_show(const graph::AsyncValue<std::optional<Playlist>> &value)
+void PlaylistDetailViewModel::showValue(const graph::AsyncValue<std::optional<Playlist>> &value)
 {
     // A reload keeps the page as it was until the new value arrives, and
     // while moves are on their way the page's own order is the newest one:
@@ -78,12 +79,12 @@ void PlaylistDetailViewModel::_show(const graph::AsyncValue<std::optional<Playli
     // moves rows in must be the stored one, not a stale copy.
     state_ = value.isLoading() ? PageState() : pageStateOf(value);
     playlist_ = state_.status == PageState::Ready ? *value.value() : std::nullopt;
-    _showVisible();
+    showVisibleTracks();
     emit changed();
     emit pageStateChanged();
 }
 
-void PlaylistDetailViewModel::_showVisible()
+void PlaylistDetailViewModel::showVisibleTracks()
 {
     QList<Track> shown;
     if (playlist_) {
@@ -127,7 +128,7 @@ QCoro::Task<> PlaylistDetailViewModel::_play(QList<Track> tracks, int startIndex
                                         : player->playTracks(std::move(tracks), startIndex);
         co_await std::move(started);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Playlist] Could not play:" << error.what();
+        qCWarning(playlistsLog).noquote() << "[Playlist] Could not play:" << error.what();
     }
 }
 
@@ -138,10 +139,10 @@ void PlaylistDetailViewModel::removeTrack(int row)
     const QString trackId = visible_->tracks().at(row).id;
     removed_.insert(trackId);
     visible_->removeAt(row);
-    _remove(trackId);
+    removeTrackById(trackId);
 }
 
-QCoro::Task<> PlaylistDetailViewModel::_remove(QString trackId)
+QCoro::Task<> PlaylistDetailViewModel::removeTrackById(QString trackId)
 {
     const ShownPage page(this, container());
     graph::ProviderContainer &graph = container();
@@ -150,12 +151,12 @@ QCoro::Task<> PlaylistDetailViewModel::_remove(QString trackId)
     try {
         co_await repository->removeTrackFromPlaylist(playlistId, trackId);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Playlist] Could not remove track" << trackId << ":"
-                             << error.what();
+        qCWarning(playlistsLog).noquote()
+            << "[Playlist] Could not remove track" << trackId << ":" << error.what();
         // The API client has told the user why; the row comes back.
         if (page.stillShown() && playlistId == playlistId_) {
             removed_.remove(trackId);
-            _showVisible();
+            showVisibleTracks();
         }
         co_return;
     }
@@ -188,10 +189,10 @@ void PlaylistDetailViewModel::moveTrack(int from, int to)
     playlist_->tracks.move(storedFrom, storedTo);
     visible_->move(from, to);
     ++movesOnTheirWay_;
-    _move(trackId, targetId);
+    moveTrackTo(trackId, targetId);
 }
 
-QCoro::Task<> PlaylistDetailViewModel::_move(QString trackId, QString targetId)
+QCoro::Task<> PlaylistDetailViewModel::moveTrackTo(QString trackId, QString targetId)
 {
     const QPointer<PlaylistDetailViewModel> self(this);
     graph::ProviderContainer &graph = container();
@@ -200,7 +201,7 @@ QCoro::Task<> PlaylistDetailViewModel::_move(QString trackId, QString targetId)
     try {
         co_await repository->reorderTrack(playlistId, std::move(trackId), std::move(targetId));
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Playlist] Could not move the track:" << error.what();
+        qCWarning(playlistsLog).noquote() << "[Playlist] Could not move the track:" << error.what();
     }
     if (self && playlistId == playlistId_ && movesOnTheirWay_ > 0)
         --movesOnTheirWay_;
@@ -233,11 +234,11 @@ bool PlaylistDetailViewModel::save(const QString &name, bool isPublic)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || !playlist_)
         return false;
-    _save(trimmed, isPublic);
+    saveDetails(trimmed, isPublic);
     return true;
 }
 
-QCoro::Task<> PlaylistDetailViewModel::_save(QString name, bool isPublic)
+QCoro::Task<> PlaylistDetailViewModel::saveDetails(QString name, bool isPublic)
 {
     graph::ProviderContainer &graph = container();
     const QString playlistId = playlistId_;
@@ -246,7 +247,8 @@ QCoro::Task<> PlaylistDetailViewModel::_save(QString name, bool isPublic)
     try {
         co_await repository->updatePlaylist(playlistId, std::move(name), description, isPublic);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Playlist] Could not save the playlist:" << error.what();
+        qCWarning(playlistsLog).noquote()
+            << "[Playlist] Could not save the playlist:" << error.what();
         co_return;
     }
     graph.invalidate(playlistDetailProvider(playlistId));
@@ -256,10 +258,10 @@ QCoro::Task<> PlaylistDetailViewModel::_save(QString name, bool isPublic)
 void PlaylistDetailViewModel::deletePlaylist()
 {
     if (playlist_)
-        _delete();
+        deleteAndLeave();
 }
 
-QCoro::Task<> PlaylistDetailViewModel::_delete()
+QCoro::Task<> PlaylistDetailViewModel::deleteAndLeave()
 {
     const ShownPage page(this, container());
     graph::ProviderContainer &graph = container();
@@ -268,14 +270,16 @@ QCoro::Task<> PlaylistDetailViewModel::_delete()
     try {
         co_await repository->deletePlaylist(playlistId);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Playlist] Could not delete the playlist:" << error.what();
+        qCWarning(playlistsLog).noquote()
+            << "[Playlist] Could not delete the playlist:" << error.what();
         co_return;
     }
     // Unmarked only once the backend has let the playlist go.
     try {
         co_await graph.readNotifier(offlinePlaylistsProvider)->removePlaylist(playlistId);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Playlist] Could not unmark the deleted playlist:" << error.what();
+        qCWarning(playlistsLog).noquote()
+            << "[Playlist] Could not unmark the deleted playlist:" << error.what();
     }
     graph.invalidate(allPlaylistsProvider);
     if (page.stillShown())

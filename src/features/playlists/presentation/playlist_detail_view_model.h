@@ -79,13 +79,13 @@ signals:
     void pageStateChanged();
 
 private:
-    void _show(const graph::AsyncValue<std::optional<Playlist>> &value);
-    void _showVisible();
+    void showValue(const graph::AsyncValue<std::optional<Playlist>> &value);
+    void showVisibleTracks();
     QCoro::Task<> _play(QList<Track> tracks, int startIndex, bool shuffle);
-    QCoro::Task<> _remove(QString trackId);
-    QCoro::Task<> _move(QString trackId, QString targetId);
-    QCoro::Task<> _save(QString name, bool isPublic);
-    QCoro::Task<> _delete();
+    QCoro::Task<> removeTrackById(QString trackId);
+    QCoro::Task<> moveTrackTo(QString trackId, QString targetId);
+    QCoro::Task<> saveDetails(QString name, bool isPublic);
+    QCoro::Task<> deleteAndLeave();
 
     QString playlistId_;
     PageState state_;

@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/utils/json_reader.h"
+#include "core/utils/log_categories.h"
 
 #include <QDebug>
 
@@ -68,8 +69,8 @@ QCoro::Task<> HistoryRepository::addListen(Track track)
     try {
         co_await client->post(kPath, std::move(body));
     } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("Failed to add listen history: ") +
-                                    QString::fromUtf8(error.what());
+        qCWarning(recommendationsLog).noquote()
+            << QStringLiteral("Failed to add listen history: ") + QString::fromUtf8(error.what());
     }
 }
 
@@ -84,8 +85,8 @@ QCoro::Task<QList<Track>> HistoryRepository::getRecentListens()
             tracks.append(trackFromEntry(entry));
         co_return tracks;
     } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("Failed to get history: ") +
-                                    QString::fromUtf8(error.what());
+        qCWarning(recommendationsLog).noquote()
+            << QStringLiteral("Failed to get history: ") + QString::fromUtf8(error.what());
     }
     co_return QList<Track>{};
 }

@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/utils/json_reader.h"
+#include "core/utils/log_categories.h"
 
 #include <QDebug>
 
@@ -55,8 +56,8 @@ QCoro::Task<QList<Track>> RecommendationRepository::getRecommendations()
             co_await client->get<QJsonArray>(QStringLiteral("/api/recommendations"), query);
         co_return parseTracks(elements);
     } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("Recommendations Error: ") +
-                                    QString::fromUtf8(error.what());
+        qCWarning(recommendationsLog).noquote()
+            << QStringLiteral("Recommendations Error: ") + QString::fromUtf8(error.what());
     }
     co_return QList<Track>{};
 }
@@ -79,8 +80,8 @@ QCoro::Task<QList<Track>> RecommendationRepository::getAutoplayTracks(Track seed
         }
         co_return related;
     } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("Autoplay Error: ") +
-                                    QString::fromUtf8(error.what());
+        qCWarning(recommendationsLog).noquote()
+            << QStringLiteral("Autoplay Error: ") + QString::fromUtf8(error.what());
     }
     co_return QList<Track>{};
 }

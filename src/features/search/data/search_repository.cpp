@@ -1,5 +1,6 @@
 #include "features/search/data/search_repository.h"
 
+#include "core/utils/log_categories.h"
 #include "database/track_cache_dao.h"
 #include "features/tracks/data/catalogue_cache_writes.h"
 
@@ -33,7 +34,7 @@ QCoro::Task<SearchResults> SearchRepository::searchAll(QString query)
         results.totalArtists = answer.artists.size();
         co_return results;
     } catch (const std::exception &error) {
-        qWarning().noquote() << "SearchAll Error: " + QString::fromUtf8(error.what());
+        qCWarning(catalogueLog).noquote() << "SearchAll Error: " + QString::fromUtf8(error.what());
     }
     co_return SearchResults{};
 }

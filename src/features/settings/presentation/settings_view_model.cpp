@@ -4,8 +4,9 @@
 #include "core/providers/settings_providers.h"
 #include "core/router/app_router_provider.h"
 #include "core/router/shown_page.h"
+#include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
-#include "features/auth/domain/auth_state_provider.h"
+#include "features/auth/auth_providers.h"
 #include "l10n/app_localizations_provider.h"
 
 #include <QDebug>
@@ -16,7 +17,7 @@ namespace {
 // A failure to save or sign out is shown, never swallowed.
 void report(const char *what, const std::exception &error)
 {
-    qWarning().noquote() << "[Settings]" << what << error.what();
+    qCWarning(settingsLog).noquote() << "[Settings]" << what << error.what();
     SnackBarHelper::_showSnackBar(QStringLiteral("Exception: ") + QString::fromUtf8(error.what()));
 }
 } // namespace
@@ -93,22 +94,22 @@ QString SettingsViewModel::version() const
 
 void SettingsViewModel::setLanguage(const QString &choice)
 {
-    _setLanguage(choice);
+    storeLanguage(choice);
 }
 
 void SettingsViewModel::setAudioQuality(const QString &quality)
 {
-    _setAudioQuality(quality);
+    storeAudioQuality(quality);
 }
 
 void SettingsViewModel::setTrackChangeNotice(bool enabled)
 {
-    _setTrackChangeNotice(enabled);
+    storeTrackChangeNotice(enabled);
 }
 
 void SettingsViewModel::signOut()
 {
-    _signOut();
+    signOutAndLeave();
 }
 
 QStringList SettingsViewModel::equaliserBands() const
@@ -130,31 +131,31 @@ QVariantList SettingsViewModel::equaliserGains() const
 
 void SettingsViewModel::setNormalisation(const QString &normalisation)
 {
-    _changeSound([mode = normalisationFromName(normalisation)](SoundSettingsNotifier &notifier) {
+    changeSound([mode = normalisationFromName(normalisation)](SoundSettingsNotifier &notifier) {
         return notifier.setNormalisation(mode);
     });
 }
 
 void SettingsViewModel::setPreamp(double db)
 {
-    _changeSound([db](SoundSettingsNotifier &notifier) { return notifier.setPreamp(db); });
+    changeSound([db](SoundSettingsNotifier &notifier) { return notifier.setPreamp(db); });
 }
 
 void SettingsViewModel::setEqualiserPreset(const QString &preset)
 {
-    _changeSound(
+    changeSound(
         [preset](SoundSettingsNotifier &notifier) { return notifier.setEqualiserPreset(preset); });
 }
 
 void SettingsViewModel::setEqualiserBand(int band, double db)
 {
-    _changeSound([band, db](SoundSettingsNotifier &notifier) {
+    changeSound([band, db](SoundSettingsNotifier &notifier) {
         return notifier.setEqualiserBand(band, db);
     });
 }
 
 QCoro::Task<>
-SettingsViewModel::_changeSound(std::function<QCoro::Task<>(SoundSettingsNotifier &)> change)
+SettingsViewModel::changeSound(std::function<QCoro::Task<>(SoundSettingsNotifier &)> change)
 {
     // The notifier outlives the page: the change is saved and applied even
     // when the page closes meanwhile; nothing here touches the page after.
@@ -166,7 +167,7 @@ SettingsViewModel::_changeSound(std::function<QCoro::Task<>(SoundSettingsNotifie
     }
 }
 
-QCoro::Task<> SettingsViewModel::_setLanguage(QString choice)
+QCoro::Task<> SettingsViewModel::storeLanguage(QString choice)
 {
     const auto notifier = container().readNotifier(localeProvider);
     const std::optional<QLocale> locale =
@@ -178,7 +179,7 @@ QCoro::Task<> SettingsViewModel::_setLanguage(QString choice)
     }
 }
 
-QCoro::Task<> SettingsViewModel::_setAudioQuality(QString quality)
+QCoro::Task<> SettingsViewModel::storeAudioQuality(QString quality)
 {
     const auto notifier = container().readNotifier(audioQualityProvider);
     try {
@@ -188,7 +189,7 @@ QCoro::Task<> SettingsViewModel::_setAudioQuality(QString quality)
     }
 }
 
-QCoro::Task<> SettingsViewModel::_setTrackChangeNotice(bool enabled)
+QCoro::Task<> SettingsViewModel::storeTrackChangeNotice(bool enabled)
 {
     const auto notifier = container().readNotifier(trackChangeNoticeProvider);
     try {
@@ -198,7 +199,7 @@ QCoro::Task<> SettingsViewModel::_setTrackChangeNotice(bool enabled)
     }
 }
 
-QCoro::Task<> SettingsViewModel::_signOut()
+QCoro::Task<> SettingsViewModel::signOutAndLeave()
 {
     const ShownPage page(this, container());
     const auto notifier = container().readNotifier(authStateProvider);

@@ -77,11 +77,11 @@ signals:
     void soundChanged();
 
 private:
-    QCoro::Task<> _setLanguage(QString choice);
-    QCoro::Task<> _setAudioQuality(QString quality);
-    QCoro::Task<> _setTrackChangeNotice(bool enabled);
-    QCoro::Task<> _changeSound(std::function<QCoro::Task<>(SoundSettingsNotifier &)> change);
-    QCoro::Task<> _signOut();
+    QCoro::Task<> storeLanguage(QString choice);
+    QCoro::Task<> storeAudioQuality(QString quality);
+    QCoro::Task<> storeTrackChangeNotice(bool enabled);
+    QCoro::Task<> changeSound(std::function<QCoro::Task<>(SoundSettingsNotifier &)> change);
+    QCoro::Task<> signOutAndLeave();
 
     QString language_;
     QString audioQuality_;

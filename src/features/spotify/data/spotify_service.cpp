@@ -1,6 +1,7 @@
 #include "features/spotify/data/spotify_service.h"
 
 #include "core/utils/app_config.h"
+#include "core/utils/log_categories.h"
 #include "features/spotify/data/loopback_redirect_server.h"
 #include "features/spotify/domain/spotify_error.h"
 
@@ -221,8 +222,8 @@ QCoro::Task<> SpotifyService::forgetToken()
     try {
         co_await secureStore_->remove(kTokenKey);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[SpotifyService] Could not delete the expired token:"
-                             << errorText(error);
+        qCWarning(importsLog).noquote()
+            << "[SpotifyService] Could not delete the expired token:" << errorText(error);
     }
 }
 
@@ -332,15 +333,16 @@ QCoro::Task<SpotifyPlaylistData> SpotifyService::getPlaylistData(QString link)
                 next = nextUrl;
             }
         }
-        qInfo().noquote() << "Found" << data.tracks.size() << "tracks in Spotify playlist!";
+        qCInfo(importsLog).noquote()
+            << "Found" << data.tracks.size() << "tracks in Spotify playlist!";
         if (data.skippedWithoutIsrc > 0 || data.duplicatesDropped > 0)
-            qInfo().noquote() << "[SpotifyService] Left out" << data.skippedWithoutIsrc
-                              << "entries without an ISRC and" << data.duplicatesDropped
-                              << "duplicates";
+            qCInfo(importsLog).noquote()
+                << "[SpotifyService] Left out" << data.skippedWithoutIsrc
+                << "entries without an ISRC and" << data.duplicatesDropped << "duplicates";
         co_return data;
     } catch (const SpotifyHttpError &error) {
-        qWarning().noquote() << "SPOTIFY API ERROR:" << error.status;
-        qWarning().noquote() << "SPOTIFY API DATA:" << QString::fromUtf8(error.body);
+        qCWarning(importsLog).noquote() << "SPOTIFY API ERROR:" << error.status;
+        qCWarning(importsLog).noquote() << "SPOTIFY API DATA:" << QString::fromUtf8(error.body);
         if (!error.sessionEnded())
             throw SpotifyError(QStringLiteral("Failed to fetch from Spotify: ") + error.message());
     } catch (const std::exception &error) {

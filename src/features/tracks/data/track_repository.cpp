@@ -1,5 +1,6 @@
 #include "features/tracks/data/track_repository.h"
 
+#include "core/utils/log_categories.h"
 #include "database/track_cache_dao.h"
 #include "features/tracks/data/catalogue_cache_writes.h"
 
@@ -32,8 +33,8 @@ QCoro::Task<std::optional<Track>> TrackRepository::getTrack(QString id)
         if (const auto row = co_await dao.getTrack(id))
             co_return fromCacheRow(*row);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[TrackRepository] Cache read failed for" << id << ":"
-                             << error.what();
+        qCWarning(catalogueLog).noquote()
+            << "[TrackRepository] Cache read failed for" << id << ":" << error.what();
     }
     // As for albums and artists, a track that was fetched is shown even when
     // caching it failed.
@@ -42,7 +43,8 @@ QCoro::Task<std::optional<Track>> TrackRepository::getTrack(QString id)
         track = Track::fromQobuz(co_await qobuz_->getTrack(id));
         co_await dao.upsertTrack(trackCacheRow(*track));
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[TrackRepository] getTrack" << id << "failed:" << error.what();
+        qCWarning(catalogueLog).noquote()
+            << "[TrackRepository] getTrack" << id << "failed:" << error.what();
     }
     co_return track;
 }

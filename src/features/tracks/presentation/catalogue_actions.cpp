@@ -2,7 +2,8 @@
 
 #include "core/async/detached.h"
 #include "core/router/app_router_provider.h"
-#include "features/player/presentation/player_providers.h"
+#include "core/utils/log_categories.h"
+#include "features/player/player_providers.h"
 
 #include <QDebug>
 
@@ -26,7 +27,7 @@ QCoro::Task<> shuffleTracks(graph::ProviderContainer &container, QList<Track> tr
         QCoro::Task<> shuffled = playShuffled(container, std::move(tracks));
         co_await std::move(shuffled);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[Catalogue] shuffle failed:" << error.what();
+        qCWarning(catalogueLog).noquote() << "[Catalogue] shuffle failed:" << error.what();
     }
 }
 

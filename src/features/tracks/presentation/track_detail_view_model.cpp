@@ -1,9 +1,10 @@
 #include "features/tracks/presentation/track_detail_view_model.h"
 
 #include "core/router/shown_page.h"
+#include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
+#include "features/player/player_providers.h"
 #include "features/player/presentation/duration_format.h"
-#include "features/player/presentation/player_providers.h"
 #include "features/tracks/data/track_repository_provider.h"
 #include "features/tracks/presentation/catalogue_actions.h"
 
@@ -63,10 +64,10 @@ void TrackDetailViewModel::play()
 void TrackDetailViewModel::addToQueue()
 {
     if (track_ && !queueing_)
-        _addToQueue(*track_);
+        queueTrack(*track_);
 }
 
-QCoro::Task<> TrackDetailViewModel::_addToQueue(Track track)
+QCoro::Task<> TrackDetailViewModel::queueTrack(Track track)
 {
     const ShownPage page(this, container());
     const auto service = container().read(playerServiceProvider);
@@ -76,7 +77,7 @@ QCoro::Task<> TrackDetailViewModel::_addToQueue(Track track)
         co_await service->addToQueue(std::move(track));
         SnackBarHelper::showSnackBar(QStringLiteral("Added to queue"));
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[TrackDetail] addToQueue failed:" << error.what();
+        qCWarning(catalogueLog).noquote() << "[TrackDetail] addToQueue failed:" << error.what();
         SnackBarHelper::_showSnackBar(QStringLiteral("Error: ") + QString::fromUtf8(error.what()));
     }
     if (!page.stillShown())

@@ -54,7 +54,7 @@ signals:
     void queueingChanged();
 
 private:
-    QCoro::Task<> _addToQueue(Track track);
+    QCoro::Task<> queueTrack(Track track);
 
     QString trackId_;
     bool queueing_ = false;

@@ -1,5 +1,6 @@
 #include "features/updates/domain/update_notifier.h"
 
+#include "core/utils/log_categories.h"
 #include "features/updates/domain/release_version.h"
 
 #include "core/network/api_url.h"
@@ -44,8 +45,8 @@ UpdateEnvironment UpdateEnvironment::forPlatform(std::function<QString()> baseUr
     environment.temporaryDirectory = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     // The full subject of the publisher's code-signing certificate, a
     // deployment value.
-    environment.verifier = InstallerVerifier::createForPlatform(AppConfig::value(
-        QStringLiteral("UPDATE_PUBLISHER"), QStringLiteral("CN=Orvo, O=Orvo")));
+    environment.verifier = InstallerVerifier::createForPlatform(
+        AppConfig::value(QStringLiteral("UPDATE_PUBLISHER"), QStringLiteral("CN=Orvo, O=Orvo")));
     environment.openFile = [](const QString &path) -> std::optional<QString> {
         if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
             return std::nullopt;
@@ -136,8 +137,8 @@ QCoro::Task<> UpdateNotifier::checkForUpdates()
             throw failure(QStringLiteral("the release answer is not a JSON object"));
         const ReleaseInfo release = ReleaseInfo::fromJson(document.object());
         if (!isSafeVersion(release.version)) {
-            qWarning().noquote() << "[UpdateService] Ignoring a release with the version"
-                                 << release.version;
+            qCWarning(updatesLog).noquote()
+                << "[UpdateService] Ignoring a release with the version" << release.version;
             change({.isChecking = false});
         } else if (!state().availableUpdate &&
                    isVersionGreater(release.version, environment_.runningVersion)) {
@@ -148,8 +149,8 @@ QCoro::Task<> UpdateNotifier::checkForUpdates()
     } catch (const std::exception &error) {
         if (!*alive)
             co_return;
-        qWarning().noquote() << "[UpdateService] Failed to check for updates: " +
-                                    QString::fromUtf8(error.what());
+        qCWarning(updatesLog).noquote()
+            << "[UpdateService] Failed to check for updates: " + QString::fromUtf8(error.what());
         change({.isChecking = false, .error = kCheckFailed});
     }
 }
@@ -179,8 +180,8 @@ QCoro::Task<> UpdateNotifier::downloadAndInstallUpdate()
     } catch (const std::exception &error) {
         if (!*alive)
             co_return;
-        qWarning().noquote() << "[UpdateService] Download failed: " +
-                                    QString::fromUtf8(error.what());
+        qCWarning(updatesLog).noquote()
+            << "[UpdateService] Download failed: " + QString::fromUtf8(error.what());
         change({.isDownloading = false, .error = kDownloadFailed});
         co_return;
     }
@@ -199,8 +200,8 @@ QCoro::Task<> UpdateNotifier::downloadAndInstallUpdate()
     try {
         verdict = co_await environment_.verifier->verify(path);
     } catch (const std::exception &error) {
-        qWarning().noquote() << "[UpdateService] Signature check failed: " +
-                                    QString::fromUtf8(error.what());
+        qCWarning(updatesLog).noquote()
+            << "[UpdateService] Signature check failed: " + QString::fromUtf8(error.what());
     }
     if (!*alive)
         co_return;

@@ -4,6 +4,8 @@
 #include "core/providers/app_providers.h"
 #include "database/app_database_provider.h"
 #include "features/player/data/audio_source_repository.h"
+#include "features/player/data/play_queue_keeper.h"
+#include "features/player/data/play_queue_store.h"
 #include "features/player/data/player_service.h"
 #include "features/player/domain/media_item.h"
 #include "features/player/domain/playback_state.h"
@@ -58,5 +60,21 @@ void setShuffleModeAndShow(graph::ProviderContainer &container, bool enabled);
 // Turns shuffle on, on the controls too, then plays the tracks in a new
 // shuffled order; what fails reaches the caller.
 QCoro::Task<> playShuffled(graph::ProviderContainer &container, QList<Track> tracks);
+// What the global keys do, without a player view model; nothing is awaited.
+void skipToNextTrack(graph::ProviderContainer &container);
+void skipToPreviousTrack(graph::ProviderContainer &container);
+// Steps the volume by delta, rounded to the hundredth so that repeated steps
+// land on 0 and 1 exactly; mute goes to 0 and back to full.
+void changeVolumeBy(graph::ProviderContainer &container, double delta);
+void toggleMute(graph::ProviderContainer &container);
+// Likes or unlikes the playing track and says which in a snack bar.
+void toggleLikeOfCurrentTrack(graph::ProviderContainer &container);
+
+extern const graph::Provider<std::shared_ptr<PlayQueueStore>> playQueueStoreProvider;
+extern const graph::Provider<std::shared_ptr<PlayQueueKeeper>> playQueueKeeperProvider;
+// Once signed in: the previous run's queue comes back paused (true when
+// one did), and from then on the queue is kept for the next run. Keep it
+// listened to for the whole run.
+extern const graph::FutureProvider<bool> queueRestoreProvider;
 
 } // namespace orvo

@@ -1,4 +1,4 @@
-#include "features/recommendations/presentation/history_providers.h"
+#include "features/recommendations/recommendations_providers.h"
 
 #include "core/network/api_client_provider.h"
 
@@ -37,5 +37,23 @@ const graph::FutureProvider<QList<Track>> recentlyPlayedProvider(
         co_return distinctTracks(co_await repository->getRecentListens(), kRecentlyPlayedLimit);
     },
     {.name = "recentlyPlayedProvider"});
+
+const graph::Provider<std::shared_ptr<RecommendationRepository>> recommendationRepositoryProvider(
+    [](graph::Ref &ref) {
+        return std::make_shared<RecommendationRepository>(ref.watch(apiClientProvider));
+    },
+    {.name = "recommendationRepositoryProvider"});
+
+const graph::FutureProvider<QList<Track>> recommendationsProvider(
+    [](graph::Ref ref) -> QCoro::Task<QList<Track>> {
+        co_await ref.watchFuture(recentlyPlayedProvider);
+        // The history changed while this build waited: a newer build asks.
+        if (!ref.mounted())
+            co_return {};
+        const std::shared_ptr<RecommendationRepository> repository =
+            ref.watch(recommendationRepositoryProvider);
+        co_return co_await repository->getRecommendations();
+    },
+    {.name = "recommendationsProvider"});
 
 } // namespace orvo

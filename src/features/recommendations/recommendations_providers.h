@@ -2,6 +2,7 @@
 
 #include "core/graph/graph.h"
 #include "features/recommendations/data/history_repository.h"
+#include "features/recommendations/data/recommendation_repository.h"
 
 #include <QList>
 
@@ -16,5 +17,10 @@ extern const graph::FutureProvider<QList<Track>> recentlyPlayedProvider;
 
 // The first occurrence of each track id, at most limit of them.
 QList<Track> distinctTracks(const QList<Track> &tracks, int limit);
+
+extern const graph::Provider<std::shared_ptr<RecommendationRepository>>
+    recommendationRepositoryProvider;
+// Requested anew each time the recently played list is recomputed.
+extern const graph::FutureProvider<QList<Track>> recommendationsProvider;
 
 } // namespace orvo

@@ -1,14 +1,20 @@
-#include "features/player/presentation/player_providers.h"
+#include "features/player/player_providers.h"
 
 #include "core/async/detached.h"
 #include "core/network/api_client_provider.h"
+#include "core/providers/session_providers.h"
 #include "core/providers/settings_providers.h"
+#include "core/utils/snack_bar_helper.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/data/playback_log.h"
 #include "features/player/data/position_stream.h"
 #include "features/player/domain/media_item_track.h"
+#include "features/playlists/providers/playlist_providers.h"
 #include "features/recommendations/data/history_repository.h"
-#include "features/recommendations/presentation/recommendation_providers.h"
+#include "features/recommendations/recommendations_providers.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace orvo {
 
@@ -166,6 +172,53 @@ void togglePlayPause(graph::ProviderContainer &container)
         runDetached(service->play(), QStringLiteral("Player"), QStringLiteral("play"));
 }
 
+void skipToNextTrack(graph::ProviderContainer &container)
+{
+    runDetached(container.read(playerServiceProvider)->skipToNext(), QStringLiteral("Player"),
+                QStringLiteral("skipToNext"));
+}
+
+void skipToPreviousTrack(graph::ProviderContainer &container)
+{
+    runDetached(container.read(playerServiceProvider)->skipToPrevious(), QStringLiteral("Player"),
+                QStringLiteral("skipToPrevious"));
+}
+
+namespace {
+double currentVolume(graph::ProviderContainer &container)
+{
+    return container.read(audioHandlerProvider)->volumeStream().current().value_or(1.0);
+}
+
+QCoro::Task<> toggleLike(ToggleLikeTrack toggle, Track track)
+{
+    const std::optional<bool> liked = co_await toggle(std::move(track));
+    if (liked)
+        SnackBarHelper::showSnackBar(
+            (*liked ? QStringLiteral("Added to ") : QStringLiteral("Removed from ")) +
+                likedPlaylistName,
+            std::chrono::seconds(2));
+}
+} // namespace
+
+void changeVolumeBy(graph::ProviderContainer &container, double delta)
+{
+    const double stepped = std::round((currentVolume(container) + delta) * 100.0) / 100.0;
+    setVolumeAndSave(container, std::clamp(stepped, 0.0, 1.0));
+}
+
+void toggleMute(graph::ProviderContainer &container)
+{
+    setVolumeAndSave(container, currentVolume(container) == 0.0 ? 1.0 : 0.0);
+}
+
+void toggleLikeOfCurrentTrack(graph::ProviderContainer &container)
+{
+    if (const std::optional<Track> track = container.read(currentTrackProvider))
+        runDetached(toggleLike(container.read(toggleLikeTrackProvider), *track),
+                    QStringLiteral("NowPlaying"), QStringLiteral("toggleLike"));
+}
+
 void setRepeatModeAndShow(graph::ProviderContainer &container, RepeatMode mode)
 {
     container.readNotifier(repeatModeProvider)->setState(mode);
@@ -188,5 +241,32 @@ QCoro::Task<> playShuffled(graph::ProviderContainer &container, QList<Track> tra
     co_await service->setShuffleMode(true);
     co_await service->playTracks(std::move(tracks), 0);
 }
+
+const graph::Provider<std::shared_ptr<PlayQueueStore>> playQueueStoreProvider(
+    [](graph::Ref &ref) {
+        return std::make_shared<PlayQueueStore>(ref.watch(appDatabaseProvider),
+                                                ref.watch(sharedPreferencesProvider));
+    },
+    {.name = "playQueueStoreProvider"});
+
+const graph::Provider<std::shared_ptr<PlayQueueKeeper>> playQueueKeeperProvider(
+    [](graph::Ref &ref) {
+        return std::make_shared<PlayQueueKeeper>(ref.watch(audioHandlerProvider),
+                                                 ref.watch(playQueueStoreProvider));
+    },
+    {.name = "playQueueKeeperProvider"});
+
+const graph::FutureProvider<bool> queueRestoreProvider(
+    [](graph::Ref ref) -> QCoro::Task<bool> {
+        if (!ref.watch(signedInProvider))
+            co_return false;
+        const std::shared_ptr<PlayQueueKeeper> keeper = ref.read(playQueueKeeperProvider);
+        const bool restored = co_await keeper->restoreOnce(ref.read(playerServiceProvider));
+        if (restored && ref.mounted())
+            ref.readNotifier(shuffleModeProvider)
+                ->setState(ref.read(audioHandlerProvider)->shuffleEnabled());
+        co_return restored;
+    },
+    {.name = "queueRestoreProvider"});
 
 } // namespace orvo
