@@ -60,8 +60,6 @@ Rectangle {
         property int dragFrom: -1
         property int dropAt: -1
 
-        onDragEnded: if (contentY < originY - 72) pageModel.refresh()
-
         header: headerComponent
         footer: footerComponent
 
@@ -87,6 +85,12 @@ Rectangle {
                 return item.y - trackList.contentY + (below ? item.height : 0) - 1;
             }
         }
+    }
+
+    PullToRefresh {
+        list: trackList
+        refreshing: pageModel.pageState.refreshing
+        onRefreshRequested: pageModel.refresh()
     }
 
     Component {
