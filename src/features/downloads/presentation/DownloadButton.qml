@@ -43,7 +43,7 @@ Item {
                 : root.mode === "done" ? "download_done" : "cloud_download_outlined"
         iconSize: root.mode === "progress" ? 16 : 24
         iconColor: root.mode === "progress" ? Theme.primary
-                 : root.mode === "done" ? "#22C55E" : Theme.textSecondary
+                 : root.mode === "done" ? Theme.downloaded : Theme.textSecondary
         ToolTip.visible: hovered && toolTipText !== ""
         ToolTip.text: toolTipText
         ToolTip.delay: 500

@@ -11,7 +11,7 @@ import Orvo
 Rectangle {
     id: screen
 
-    color: "#0A0A0F"
+    color: Theme.background
 
     HomeViewModel {
         id: viewModel

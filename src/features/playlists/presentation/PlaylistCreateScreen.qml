@@ -9,9 +9,6 @@ import Orvo
 Rectangle {
     id: screen
 
-    readonly property color spotifyGreen: "#1DB954"
-    readonly property color failureRed: "#EF4444"
-
     color: Theme.background
 
     PlaylistCreateViewModel {
@@ -237,7 +234,7 @@ Rectangle {
                         visible: viewModel.spotifyState.status === PageState.Ready && !viewModel.spotifyConnected
                         enabled: !viewModel.busy
                         text: "Connect with Spotify"
-                        backgroundColor: screen.spotifyGreen
+                        backgroundColor: Theme.spotify
                         foregroundColor: "white"
                         onClicked: viewModel.connectSpotify()
                     }
@@ -246,7 +243,7 @@ Rectangle {
                         Layout.fillWidth: true
                         visible: viewModel.spotifyConnected && viewModel.playlistsState.status === PageState.Error
                         text: "Failed to load playlists: " + viewModel.playlistsState.errorText
-                        color: screen.failureRed
+                        color: Theme.error
                     }
                     AppText {
                         Layout.fillWidth: true
@@ -309,7 +306,7 @@ Rectangle {
                                     text: "Import"
                                     Accessible.name: text + " " + playlistRow.modelData.name
                                     enabled: !viewModel.busy
-                                    backgroundColor: screen.spotifyGreen
+                                    backgroundColor: Theme.spotify
                                     foregroundColor: "white"
                                     onClicked: viewModel.importSpotifyPlaylist(playlistRow.modelData.id)
                                 }
