@@ -1,10 +1,10 @@
 #include "app/orvo_ui.h"
+#include "support/pull_gesture.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ Window {
     id: window
     property int requests: 0
     property alias refreshing: pull.refreshing
-    width: 200; height: 400
+    width: 200; height: 800
     Flickable {
         id: list
         objectName: "list"
@@ -36,19 +36,6 @@ Window {
     }
 }
 )";
-
-// Drags the list down from its top until it is pulled at least `pull` past
-// it, then lets go.
-void pullDown(QQuickWindow *window, QQuickItem *list, qreal pull)
-{
-    QPoint at(100, 20);
-    QTest::mousePress(window, Qt::LeftButton, {}, at);
-    for (int step = 0; step < 200 && -list->property("verticalOvershoot").toReal() < pull; ++step) {
-        at.ry() += 4;
-        QTest::mouseMove(window, at, 10);
-    }
-    QTest::mouseRelease(window, Qt::LeftButton, {}, at, 10);
-}
 
 // Letting go past 64 px asks for one refresh, whatever a screen would have
 // chosen; a shorter pull, or one while a refresh runs, asks for none.
@@ -79,7 +66,7 @@ TEST(PullToRefresh, LettingGoPastTheThresholdAsksForOneRefresh)
         auto *list = window->findChild<QQuickItem *>("list");
         ASSERT_NE(list, nullptr);
 
-        pullDown(window.get(), list, c.pull);
+        orvo::testing::pullDown(window.get(), list, c.pull);
 
         EXPECT_EQ(window->property("requests").toInt(), c.requests);
     }
