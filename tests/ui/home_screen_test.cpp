@@ -1,3 +1,4 @@
+#include "support/pull_gesture.h"
 #include "support/scripted_http_server.h"
 #include "ui/ui_harness.h"
 
@@ -105,6 +106,21 @@ TEST(HomeScreen, PlaylistCardsAreTheLibrarysCards)
     ui.click("playlistCard_0");
     EXPECT_TRUE(ui.waitForLocation("/playlist/p1"));
     EXPECT_FALSE(ui.container().read(appRouterProvider)->canPop());
+}
+
+// Pulling the page 64 px down and letting go reads the rows again.
+TEST(HomeScreen, PullingDownRefreshes)
+{
+    HomeBackend backend("0.0.1");
+    UiHarness ui(backend.options());
+    ASSERT_TRUE(ui.waitForText("Second Song"));
+    ASSERT_TRUE(waitUntil([&] { return backend.server.count("GET", "/api/history") == 1; }));
+    QQuickItem *page = ui.pullableList();
+    ASSERT_NE(page, nullptr);
+
+    orvo::testing::pullDown(ui.window, page, 66);
+
+    EXPECT_TRUE(waitUntil([&] { return backend.server.count("GET", "/api/history") == 2; }));
 }
 
 TEST(HomeScreen, TrackOptionsStayInEnglishInFrench)

@@ -6,6 +6,7 @@
 #include "database/playlist_dao.h"
 #include "features/playlists/data/playlist_repository.h"
 #include "features/playlists/providers/playlist_providers.h"
+#include "support/pull_gesture.h"
 #include "support/scripted_http_server.h"
 
 #include <QGuiApplication>
@@ -115,6 +116,18 @@ protected:
     std::shared_ptr<PlaylistRepository> repository =
         PlaylistRepository::create(db, ApiClient::create(server.baseUrl(), QString()));
 };
+
+// Pulling the list 64 px down and letting go reads the tracks again.
+TEST_F(PlaylistPageTest, PullingDownRefreshes)
+{
+    UiHarness ui(onPage());
+    ASSERT_NE(ui.waitFor("playlistRow_a"), nullptr);
+    const int reads = server.count("GET", "/api/playlists/P/tracks");
+
+    orvo::testing::pullDown(ui.window, ui.find("playlistTrackList"), 66);
+
+    EXPECT_TRUE(waitUntil([&] { return server.count("GET", "/api/playlists/P/tracks") > reads; }));
+}
 
 TEST_F(PlaylistPageTest, AltDownMovesTheFocusedRow)
 {

@@ -225,6 +225,18 @@ public:
         return found;
     }
 
+    // The list a page's pull-to-refresh watches (its spinner is hidden
+    // until the pull starts).
+    QQuickItem *pullableList()
+    {
+        QQuickItem *list = nullptr;
+        forEachItem([&](QQuickItem *item) {
+            if (item->objectName() == QLatin1String("refreshIndicator") && item->parentItem())
+                list = item->parentItem()->property("list").value<QQuickItem *>();
+        });
+        return list;
+    }
+
     // Whether a visible text item shows exactly `text`.
     bool showsText(const QString &text)
     {

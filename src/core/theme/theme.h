@@ -30,6 +30,9 @@ class Theme : public QObject {
     Q_PROPERTY(QColor textHint MEMBER textHint CONSTANT)
     Q_PROPERTY(QColor onPrimary MEMBER onPrimary CONSTANT)
     Q_PROPERTY(QColor barrier MEMBER barrier CONSTANT)
+    Q_PROPERTY(QColor downloaded MEMBER downloaded CONSTANT)
+    Q_PROPERTY(QColor offline MEMBER offline CONSTANT)
+    Q_PROPERTY(QColor spotify MEMBER spotify CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
 
 public:
@@ -52,6 +55,9 @@ public:
     const QColor textHint = QColor::fromRgba(0xFF666680);
     const QColor onPrimary = QColor::fromRgba(0xFFFFFFFF);
     const QColor barrier = QColor::fromRgba(0x80000000);
+    const QColor downloaded = QColor::fromRgba(0xFF22C55E); // a collection kept on the device
+    const QColor offline = QColor::fromRgba(0xFF4CAF50);    // the offline mark of a track
+    const QColor spotify = QColor::fromRgba(0xFF1DB954);    // Spotify's own green
 
     // Inter when it was embedded and loaded, else the system sans-serif.
     static QString fontFamily();

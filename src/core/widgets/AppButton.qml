@@ -75,7 +75,7 @@ T.Button {
     background: Rectangle {
         implicitHeight: 48
         radius: control.radius
-        color: control.enabled ? control.backgroundColor : Qt.rgba(0.94, 0.94, 0.96, 0.12)
+        color: control.enabled ? control.backgroundColor : Theme.withAlpha(Theme.textPrimary, 0.12)
 
         Rectangle {
             anchors.fill: parent

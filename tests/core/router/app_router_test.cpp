@@ -1,5 +1,6 @@
 #include "core/router/app_router.h"
 #include "core/router/app_routes.h"
+#include "core/router/locations.h"
 
 #include <QSignalSpy>
 
@@ -177,6 +178,28 @@ TEST(AppRouter, ScreensAndTemporaryPages)
     router.push("/settings");
     EXPECT_EQ(top(router.shellPages()).value("screen").toString(),
               "qrc:/qt/qml/Orvo/features/settings/presentation/SettingsScreen.qml");
+}
+
+// Every built location opens its page, which receives the id.
+TEST(Locations, OpenTheirPageWithTheId)
+{
+    const struct {
+        QString (*build)(const QString &);
+        const char *id;
+        const char *screen;
+    } cases[] = {
+        {&locations::album, "deezer_302127", "features/albums/presentation/AlbumDetailScreen.qml"},
+        {&locations::artist, "qobuz-42", "features/artists/presentation/ArtistDetailScreen.qml"},
+        {&locations::playlist, "P1", "features/playlists/presentation/PlaylistDetailScreen.qml"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.screen);
+        AppRouter router(appRoutes(), "/home", true);
+        router.push(c.build(c.id));
+        const QVariantMap page = top(router.shellPages());
+        EXPECT_EQ(page.value("screen").toString(), QStringLiteral("qrc:/qt/qml/Orvo/") + c.screen);
+        EXPECT_EQ(page.value("properties").toMap().value("routeId"), c.id);
+    }
 }
 
 } // namespace

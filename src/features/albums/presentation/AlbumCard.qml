@@ -30,7 +30,7 @@ T.AbstractButton {
     onClicked: {
         // The cover flies into the album page's header.
         CoverTransitions.depart("album_cover_" + albumId, cover, coverUrl, 12);
-        Router.push("/album/" + albumId);
+        Router.push(Locations.album(albumId));
     }
 
     function openOptions() {

@@ -1,5 +1,6 @@
 #include "features/albums/presentation/album_detail_view_model.h"
 
+#include "core/router/locations.h"
 #include "features/albums/data/album_repository_provider.h"
 #include "features/tracks/presentation/catalogue_actions.h"
 
@@ -80,7 +81,7 @@ QCoro::Task<> AlbumDetailViewModel::_shuffle(QList<Track> tracks)
 void AlbumDetailViewModel::openArtist()
 {
     if (album_)
-        catalogue::pushIfId(container(), QStringLiteral("/artist/"), album_->artistId);
+        catalogue::pushIfId(container(), &locations::artist, album_->artistId);
 }
 
 void AlbumDetailViewModel::refresh()

@@ -1,8 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
-import QtQuick.Templates as T
 import QtQuick.Shapes
 import Orvo
 
@@ -45,7 +43,7 @@ Item {
                 : root.mode === "done" ? "download_done" : "cloud_download_outlined"
         iconSize: root.mode === "progress" ? 16 : 24
         iconColor: root.mode === "progress" ? Theme.primary
-                 : root.mode === "done" ? "#22C55E" : Theme.textSecondary
+                 : root.mode === "done" ? Theme.downloaded : Theme.textSecondary
         ToolTip.visible: hovered && toolTipText !== ""
         ToolTip.text: toolTipText
         ToolTip.delay: 500
@@ -103,39 +101,15 @@ Item {
         onClicked: removeDialog.open()
     }
 
-    AppDialog {
+    ConfirmDialog {
         id: removeDialog
         objectName: "removeDownloadsDialog"
-        parent: T.Overlay.overlay
         title: "Remove Downloads"
-
-        contentItem: AppText {
-            wrapMode: Text.Wrap
-            text: "Are you sure you want to remove these tracks from your device?"
-            textStyle: AppTypography.bodyMedium(Theme.textSecondary)
-        }
-        footer: RowLayout {
-            spacing: 8
-            Item {
-                Layout.fillWidth: true
-            }
-            AppTextButton {
-                objectName: "removeDownloadsCancel"
-                Layout.bottomMargin: 16
-                text: "Cancel"
-                onClicked: removeDialog.close()
-            }
-            AppTextButton {
-                objectName: "removeDownloadsConfirm"
-                Layout.rightMargin: 16
-                Layout.bottomMargin: 16
-                foregroundColor: Theme.error
-                text: "Remove"
-                onClicked: {
-                    removeDialog.close();
-                    viewModel.remove();
-                }
-            }
-        }
+        message: "Are you sure you want to remove these tracks from your device?"
+        cancelText: "Cancel"
+        cancelObjectName: "removeDownloadsCancel"
+        confirmText: "Remove"
+        confirmObjectName: "removeDownloadsConfirm"
+        onConfirmed: viewModel.remove()
     }
 }

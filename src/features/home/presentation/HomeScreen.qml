@@ -11,7 +11,7 @@ import Orvo
 Rectangle {
     id: screen
 
-    color: "#0A0A0F"
+    color: Theme.background
 
     HomeViewModel {
         id: viewModel
@@ -117,7 +117,6 @@ Rectangle {
         contentHeight: column.implicitHeight + 100
         boundsBehavior: Flickable.DragOverBounds
         ScrollBar.vertical: AppScrollBar {}
-        onDragEnded: if (contentY < -72) viewModel.refresh()
 
         ColumnLayout {
             id: column
@@ -204,21 +203,10 @@ Rectangle {
         }
     }
 
-    // The pull-down indicator, kept for at least half a second.
-    Rectangle {
-        objectName: "refreshIndicator"
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 16
-        width: 40
-        height: 40
-        radius: 20
-        color: "#252530"
-        visible: viewModel.refreshing || page.contentY < -16
-        AppBusyIndicator {
-            anchors.fill: parent
-            anchors.margins: 8
-            color: "#8B5CF6"
-            strokeWidth: 2.5
-        }
+    // The view model keeps the spinner for at least half a second.
+    PullToRefresh {
+        list: page
+        refreshing: viewModel.refreshing
+        onRefreshRequested: viewModel.refresh()
     }
 }

@@ -18,7 +18,6 @@ T.AbstractButton {
 
     implicitWidth: 140 + 16
     implicitHeight: column.implicitHeight
-    readonly property color subtitleColor: "#8888AA"
 
     hoverEnabled: true
     Accessible.name: track.title + ", " + track.artistName
@@ -76,7 +75,7 @@ T.AbstractButton {
             elide: Text.ElideRight
             wrapMode: Text.NoWrap
             maximumLineCount: 1
-            textStyle: AppTypography.bodySmall(card.subtitleColor)
+            textStyle: AppTypography.bodySmall(Theme.textSecondary)
         }
     }
 }

@@ -1,3 +1,5 @@
+// Not Bound: Qt 6.4 refuses to load the lyrics view into its Loader ("cannot
+// instantiate bound component outside its creation context").
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
@@ -135,7 +136,7 @@ T.ItemDelegate {
                     visible: viewModel.downloaded
                     name: "offline_pin"
                     size: 14
-                    color: "#4CAF50"
+                    color: Theme.offline
                 }
             }
         }

@@ -2,6 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/router/app_router_provider.h"
+#include "core/router/locations.h"
 #include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
 #include "features/player/player_providers.h"
@@ -240,7 +241,7 @@ void PlayerViewModel::seekToMs(double milliseconds)
 void PlayerViewModel::openArtist()
 {
     if (track_ && !track_->artistId.isEmpty())
-        container().read(appRouterProvider)->push(QStringLiteral("/artist/") + track_->artistId);
+        container().read(appRouterProvider)->push(locations::artist(track_->artistId));
 }
 
 void PlayerViewModel::toggleLike()

@@ -1,6 +1,7 @@
 #include "features/player/presentation/track_options_view_model.h"
 
 #include "core/router/app_router_provider.h"
+#include "core/router/locations.h"
 #include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
 #include "core/utils/token_redaction.h"
@@ -54,13 +55,13 @@ QCoro::Task<> TrackOptionsViewModel::_playNext(graph::ProviderContainer *contain
 void TrackOptionsViewModel::viewArtist()
 {
     if (!track_.artistId.isEmpty())
-        container().read(appRouterProvider)->push(QStringLiteral("/artist/") + track_.artistId);
+        container().read(appRouterProvider)->push(locations::artist(track_.artistId));
 }
 
 void TrackOptionsViewModel::viewAlbum()
 {
     if (track_.albumId && !track_.albumId->isEmpty())
-        container().read(appRouterProvider)->push(QStringLiteral("/album/") + *track_.albumId);
+        container().read(appRouterProvider)->push(locations::album(*track_.albumId));
 }
 
 } // namespace orvo

@@ -20,7 +20,7 @@ T.AbstractButton {
     Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
-    onClicked: Router.go("/playlist/" + card.playlist.id)
+    onClicked: Router.go(Locations.playlist(card.playlist.id))
 
     contentItem: ColumnLayout {
         spacing: 8

@@ -2,16 +2,12 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Orvo
 
 // A new playlist: an empty one from the form, one imported from a pasted
 // Deezer or Qobuz link, or one of the connected Spotify account's playlists.
 Rectangle {
     id: screen
-
-    readonly property color spotifyGreen: "#1DB954"
-    readonly property color failureRed: "#EF4444"
 
     color: Theme.background
 
@@ -126,58 +122,35 @@ Rectangle {
                 hint: "A mix of the best songs"
             }
 
-            T.Switch {
-                id: publicSwitch
-                objectName: "publicSwitch"
-                focusPolicy: Qt.TabFocus
+            RowLayout {
                 Layout.fillWidth: true
                 Layout.topMargin: 16
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
                 implicitHeight: 64
-                hoverEnabled: true
-                Accessible.name: "Public Playlist"
-                Accessible.onPressAction: toggle()
-                Keys.onReturnPressed: toggle()
-                Keys.onEnterPressed: toggle()
-
-                background: FocusRing {
-                    control: publicSwitch
-                    anchors.margins: 0
-                    controlRadius: 12
-                }
-                contentItem: RowLayout {
-                    spacing: 16
-                    ColumnLayout {
+                spacing: 16
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    // The labels toggle the switch too, as a row would.
+                    TapHandler {
+                        onTapped: publicSwitch.toggle()
+                    }
+                    AppText {
                         Layout.fillWidth: true
-                        Layout.leftMargin: 16
-                        spacing: 2
-                        AppText {
-                            Layout.fillWidth: true
-                            text: "Public Playlist"
-                            textStyle: AppTypography.bodyLarge()
-                        }
-                        AppText {
-                            Layout.fillWidth: true
-                            text: "Anyone with the link can see it"
-                            textStyle: AppTypography.bodySmall(Theme.textSecondary)
-                        }
+                        text: "Public Playlist"
+                        textStyle: AppTypography.bodyLarge()
                     }
-                    Rectangle {
-                        Layout.rightMargin: 16
-                        implicitWidth: 52
-                        implicitHeight: 32
-                        radius: 16
-                        color: publicSwitch.checked ? Theme.primary : Theme.track
-                        border.width: publicSwitch.checked ? 0 : 2
-                        border.color: Theme.outline
-                        Rectangle {
-                            width: publicSwitch.checked ? 24 : 16
-                            height: width
-                            radius: width / 2
-                            anchors.verticalCenter: parent.verticalCenter
-                            x: publicSwitch.checked ? parent.width - width - 4 : 8
-                            color: publicSwitch.checked ? Theme.onPrimary : Theme.textSecondary
-                        }
+                    AppText {
+                        Layout.fillWidth: true
+                        text: "Anyone with the link can see it"
+                        textStyle: AppTypography.bodySmall(Theme.textSecondary)
                     }
+                }
+                AppSwitch {
+                    id: publicSwitch
+                    objectName: "publicSwitch"
+                    Accessible.name: "Public Playlist"
                 }
             }
 
@@ -261,7 +234,7 @@ Rectangle {
                         visible: viewModel.spotifyState.status === PageState.Ready && !viewModel.spotifyConnected
                         enabled: !viewModel.busy
                         text: "Connect with Spotify"
-                        backgroundColor: screen.spotifyGreen
+                        backgroundColor: Theme.spotify
                         foregroundColor: "white"
                         onClicked: viewModel.connectSpotify()
                     }
@@ -270,7 +243,7 @@ Rectangle {
                         Layout.fillWidth: true
                         visible: viewModel.spotifyConnected && viewModel.playlistsState.status === PageState.Error
                         text: "Failed to load playlists: " + viewModel.playlistsState.errorText
-                        color: screen.failureRed
+                        color: Theme.error
                     }
                     AppText {
                         Layout.fillWidth: true
@@ -333,7 +306,7 @@ Rectangle {
                                     text: "Import"
                                     Accessible.name: text + " " + playlistRow.modelData.name
                                     enabled: !viewModel.busy
-                                    backgroundColor: screen.spotifyGreen
+                                    backgroundColor: Theme.spotify
                                     foregroundColor: "white"
                                     onClicked: viewModel.importSpotifyPlaylist(playlistRow.modelData.id)
                                 }

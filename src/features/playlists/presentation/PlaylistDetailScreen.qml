@@ -60,8 +60,6 @@ Rectangle {
         property int dragFrom: -1
         property int dropAt: -1
 
-        onDragEnded: if (contentY < originY - 72) pageModel.refresh()
-
         header: headerComponent
         footer: footerComponent
 
@@ -87,6 +85,12 @@ Rectangle {
                 return item.y - trackList.contentY + (below ? item.height : 0) - 1;
             }
         }
+    }
+
+    PullToRefresh {
+        list: trackList
+        refreshing: pageModel.pageState.refreshing
+        onRefreshRequested: pageModel.refresh()
     }
 
     Component {
@@ -229,77 +233,34 @@ Rectangle {
     Keys.onEscapePressed: screen.goBack()
 
     // The same confirmation for Delete on a focused row.
-    AppDialog {
+    ConfirmDialog {
         id: removeDialog
         objectName: "removeTrackDialog"
-        parent: T.Overlay.overlay
         title: "Remove track"
+        message: "Remove this track from the playlist?"
+        confirmText: "Remove"
+        confirmObjectName: "removeTrackConfirm"
 
         property int row: -1
         function ask(row) {
             removeDialog.row = row;
             open();
         }
-
-        contentItem: AppText {
-            wrapMode: Text.Wrap
-            text: "Remove this track from the playlist?"
-            textStyle: AppTypography.bodyMedium(Theme.textSecondary)
-        }
-        footer: RowLayout {
-            spacing: 8
-            Item { Layout.fillWidth: true }
-            AppTextButton {
-                Layout.bottomMargin: 16
-                text: L10n.cancelLabel
-                onClicked: removeDialog.close()
-            }
-            AppTextButton {
-                objectName: "removeTrackConfirm"
-                Layout.rightMargin: 16
-                Layout.bottomMargin: 16
-                foregroundColor: Theme.error
-                text: "Remove"
-                onClicked: {
-                    removeDialog.close();
-                    pageModel.removeTrack(removeDialog.row);
-                    trackList.forceActiveFocus();
-                }
-            }
+        onConfirmed: {
+            pageModel.removeTrack(removeDialog.row);
+            trackList.forceActiveFocus();
         }
     }
 
-    AppDialog {
+    ConfirmDialog {
         id: deleteDialog
         objectName: "deletePlaylistDialog"
-        parent: T.Overlay.overlay
         title: L10n.deletePlaylistTitle
-
-        contentItem: AppText {
-            wrapMode: Text.Wrap
-            text: L10n.deletePlaylistConfirm + "\n\n\"" + pageModel.name + "\""
-            textStyle: AppTypography.bodyMedium(Theme.textSecondary)
-        }
-        footer: RowLayout {
-            spacing: 8
-            Item { Layout.fillWidth: true }
-            AppTextButton {
-                Layout.bottomMargin: 16
-                text: L10n.cancelLabel
-                onClicked: deleteDialog.close()
-            }
-            AppButton {
-                objectName: "deletePlaylistConfirm"
-                Layout.rightMargin: 16
-                Layout.bottomMargin: 16
-                backgroundColor: Theme.error
-                text: L10n.deleteLabel
-                onClicked: {
-                    deleteDialog.close();
-                    pageModel.deletePlaylist();
-                }
-            }
-        }
+        message: L10n.deletePlaylistConfirm + "\n\n\"" + pageModel.name + "\""
+        confirmText: L10n.deleteLabel
+        confirmObjectName: "deletePlaylistConfirm"
+        filledConfirm: true
+        onConfirmed: pageModel.deletePlaylist()
     }
 
     PlaylistEditDialog {

@@ -107,20 +107,13 @@ Rectangle {
                 }
             }
 
-            // Pulling the grid down past its top refreshes it.
-            onDragEnded: if (contentY < originY - topMargin - 72) viewModel.refresh()
-
             ScrollBar.vertical: AppScrollBar {}
         }
 
-        AppBusyIndicator {
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: parent.top
-            anchors.topMargin: 8
-            width: 24
-            height: 24
-            strokeWidth: 2
-            visible: viewModel.pageState.refreshing && pageView.showsContent
+        PullToRefresh {
+            list: grid
+            refreshing: viewModel.pageState.refreshing
+            onRefreshRequested: viewModel.refresh()
         }
 
         // F5 refreshes as pulling down does.

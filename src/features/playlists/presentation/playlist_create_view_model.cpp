@@ -4,6 +4,7 @@
 #include "core/network/qobuz_client_provider.h"
 #include "core/network/transport_error.h"
 #include "core/router/app_router_provider.h"
+#include "core/router/locations.h"
 #include "core/router/shown_page.h"
 #include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
@@ -104,7 +105,7 @@ void PlaylistCreateViewModel::openCreated(graph::ProviderContainer &graph, const
     if (!page.stillShown())
         return;
     // A shell page pushed from this whole-window page takes its place.
-    graph.read(appRouterProvider)->push(QStringLiteral("/playlist/") + playlist.id);
+    graph.read(appRouterProvider)->push(locations::playlist(playlist.id));
 }
 
 void PlaylistCreateViewModel::save(const QString &name, const QString &description, bool isPublic)

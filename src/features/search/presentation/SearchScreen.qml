@@ -232,7 +232,7 @@ Rectangle {
                         focus: true
                         title: row.title
                         subtitle: row.artistName !== "" ? row.artistName : L10n.unknownArtist
-                        onClicked: Router.push("/album/" + row.itemId)
+                        onClicked: Router.push(Locations.album(row.itemId))
                         onOptionsRequested: albumOptions.openFor(row.title, row.artistName, row.artistId, row.imageUrl)
 
                         AppImage {
@@ -250,7 +250,7 @@ Rectangle {
                         objectName: "artistRow_" + row.itemId
                         focus: true
                         title: row.title
-                        onClicked: Router.push("/artist/" + row.itemId)
+                        onClicked: Router.push(Locations.artist(row.itemId))
 
                         AppImage {
                             anchors.fill: parent
@@ -269,7 +269,7 @@ Rectangle {
                         title: L10n.playlistDisplayName(row.title)
                         subtitle: L10n.trackCountLabel(row.trackCount) + " • "
                                   + (row.isPublic ? L10n.publicLabel : L10n.privateLabel)
-                        onClicked: Router.go("/playlist/" + row.itemId)
+                        onClicked: Router.go(Locations.playlist(row.itemId))
 
                         Rectangle {
                             anchors.fill: parent

@@ -129,7 +129,7 @@ Rectangle {
                             Layout.preferredWidth: 1
                             text: ""
                             radius: 100
-                            borderColor: "#3A3A4F"
+                            borderColor: Theme.outlineVariant
                             enabled: !viewModel.queueing
                             Accessible.name: L10n.addToQueue
                             onClicked: viewModel.addToQueue()

@@ -31,11 +31,11 @@ QCoro::Task<> shuffleTracks(graph::ProviderContainer &container, QList<Track> tr
     }
 }
 
-void pushIfId(graph::ProviderContainer &container, const QString &prefix,
+void pushIfId(graph::ProviderContainer &container, QString (*location)(const QString &),
               const std::optional<QString> &id)
 {
     if (id && !id->isEmpty())
-        container.read(appRouterProvider)->push(prefix + *id);
+        container.read(appRouterProvider)->push(location(*id));
 }
 
 } // namespace orvo::catalogue

@@ -19,8 +19,8 @@ void playTrack(graph::ProviderContainer &container, Track track);
 void playTracks(graph::ProviderContainer &container, QList<Track> tracks, int startIndex);
 // Turns shuffle on, for the controls too, then plays the tracks.
 QCoro::Task<> shuffleTracks(graph::ProviderContainer &container, QList<Track> tracks);
-// Pushes `prefix` + id when the id is present and not empty.
-void pushIfId(graph::ProviderContainer &container, const QString &prefix,
+// Pushes the location of the id when it is present and not empty.
+void pushIfId(graph::ProviderContainer &container, QString (*location)(const QString &),
               const std::optional<QString> &id);
 
 } // namespace catalogue

@@ -1,5 +1,6 @@
 #include "features/tracks/presentation/track_detail_view_model.h"
 
+#include "core/router/locations.h"
 #include "core/router/shown_page.h"
 #include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
@@ -89,13 +90,13 @@ QCoro::Task<> TrackDetailViewModel::queueTrack(Track track)
 void TrackDetailViewModel::openArtist()
 {
     if (track_)
-        catalogue::pushIfId(container(), QStringLiteral("/artist/"), track_->artistId);
+        catalogue::pushIfId(container(), &locations::artist, track_->artistId);
 }
 
 void TrackDetailViewModel::openAlbum()
 {
     if (track_)
-        catalogue::pushIfId(container(), QStringLiteral("/album/"), track_->albumId);
+        catalogue::pushIfId(container(), &locations::album, track_->albumId);
 }
 
 } // namespace orvo
