@@ -102,7 +102,7 @@ AppBottomSheet {
                 const artistId = sheet.artistId;
                 sheet.close();
                 if (artistId !== "")
-                    Router.push("/artist/" + artistId);
+                    Router.push(Locations.artist(artistId));
             }
 
             AppIcon {
