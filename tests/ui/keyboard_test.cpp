@@ -11,11 +11,12 @@ QStringList tabs(int count)
 }
 
 // Key presses as written in the tables: a key name ("Tab", "Backtab",
-// "Enter", "Space", "Up", "Down") or ":" followed by text to type.
+// "Enter", "Space", "Up", "Down", "Escape") or ":" followed by text to type.
 void press(UiHarness &ui, const QStringList &keys)
 {
     static const QHash<QString, Qt::Key> named = {
         {"Tab", Qt::Key_Tab}, {"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space},
+        {"Escape", Qt::Key_Escape},
         {"Up", Qt::Key_Up},   {"Down", Qt::Key_Down},
     };
     for (const QString &key : keys) {
@@ -142,6 +143,14 @@ TEST(Keyboard, FormsAndSettingsWithTheKeyboardAlone)
          "/home",
          "",
          ""},
+        {"register, Escape in a field goes back",
+         startAt("/home", false),
+         {"Tab", "Tab", "Tab", "Enter", ":newcomer", "Escape"},
+         0,
+         0,
+         "/login",
+         "",
+         "Welcome Back"},
         {"register, differing confirmation",
          startAt("/register", false),
          {":newcomer", "Tab", ":a", "Tab", ":b", "Enter"},

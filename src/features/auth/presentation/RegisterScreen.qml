@@ -14,6 +14,13 @@ Rectangle {
         id: viewModel
     }
 
+    function goBack() {
+        Router.pop("/login");
+    }
+
+    // Reaches here from a field too: text fields leave Escape unhandled.
+    Keys.onEscapePressed: goBack()
+
     function submit() {
         if (!viewModel.busy)
             viewModel.registerAccount(username.text, password.text, confirmation.text);
@@ -26,7 +33,7 @@ Rectangle {
         anchors.right: parent.right
         title: "Register"
         showBack: Router.current ? Router.current.canPop : false
-        onBackClicked: Router.pop("/login")
+        onBackClicked: screen.goBack()
     }
 
     FocusScroller {
