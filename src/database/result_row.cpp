@@ -22,6 +22,8 @@ struct ColumnIndex::TextPool {
         }
     };
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> texts;
+    // The entry found or added last (entries stay put when the map grows).
+    const decltype(texts)::value_type *last = nullptr;
     int reads = 0;
     int repeats = 0;
     bool off = false;
@@ -82,8 +84,14 @@ QString ColumnIndex::text(int index) const
         return QString::fromUtf8(data, size);
     ++pool->reads;
     const std::string_view bytes(data, std::size_t(size));
+    // Rows in album order repeat the value of the row before: no hashing.
+    if (pool->last && pool->last->first == bytes) {
+        ++pool->repeats;
+        return pool->last->second;
+    }
     if (const auto found = pool->texts.find(bytes); found != pool->texts.end()) {
         ++pool->repeats;
+        pool->last = &*found;
         return found->second;
     }
     QString text = QString::fromUtf8(data, size);
@@ -91,9 +99,10 @@ QString ColumnIndex::text(int index) const
     // its first reads were new, stop looking.
     if (pool->reads >= 32 && pool->repeats * 4 < pool->reads) {
         pool->off = true;
+        pool->last = nullptr;
         pool->texts = {};
     } else {
-        pool->texts.emplace(bytes, text);
+        pool->last = &*pool->texts.emplace(bytes, text).first;
     }
     return text;
 }
