@@ -13,7 +13,7 @@ class TrackCacheDao;
 // migrated on the first statement, and its two stores.
 class AppDatabase {
 public:
-    static constexpr int schemaVersion = 4;
+    static constexpr int schemaVersion = 3;
 
     explicit AppDatabase(std::shared_ptr<DatabaseConnection> connection);
     ~AppDatabase();

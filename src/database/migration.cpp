@@ -10,13 +10,7 @@ namespace orvo {
 
 namespace {
 
-// Reading a playlist walks its entries in playing order; without this index
-// SQLite sorted the whole joined result on every read.
-const char *const playlistOrderIndex =
-    R"(CREATE INDEX "playlist_tracks_order" ON "playlist_tracks" ("playlist_id", "position"))";
-
-// The tables in creation order, as the current version declares them, then
-// the index.
+// The tables in creation order, as the current version declares them.
 const char *const createStatements[] = {
     R"(CREATE TABLE "cached_tracks" ()"
     R"("id" TEXT NOT NULL, )"
@@ -88,8 +82,6 @@ const char *const createStatements[] = {
     R"("track_id" TEXT NOT NULL, )"
     R"("track_data" TEXT NOT NULL, )"
     R"("position" INTEGER NOT NULL))",
-
-    playlistOrderIndex,
 };
 
 void setUserVersion(SQLite::Database &db, int version)
@@ -140,9 +132,6 @@ void Migration::upgradeTo(SQLite::Database &db, int version)
         break;
     case 3:
         db.exec(R"(ALTER TABLE "listening_history" ADD COLUMN "cover_url" TEXT NULL)");
-        break;
-    case 4:
-        db.exec(playlistOrderIndex);
         break;
     default:
         break;

@@ -95,20 +95,7 @@ std::vector<std::string> columnNames(SQLite::Database &db, const std::string &ta
 
 using MigrationTest = DatabaseFixture;
 
-std::vector<std::string> extraIndexesAndTriggers(SQLite::Database &file)
-{
-    SQLite::Statement query(file,
-                            "SELECT name FROM sqlite_master WHERE type IN ('index', "
-                            "'trigger') AND name NOT LIKE 'sqlite_autoindex_%' ORDER BY name");
-    std::vector<std::string> names;
-    while (query.executeStep())
-        names.push_back(query.getColumn(0).getString());
-    return names;
-}
-
-const std::vector<std::string> currentIndexes = {"playlist_tracks_order"};
-
-TEST_F(MigrationTest, NewFileGetsTheSevenTablesTheOrderIndexAndTheCurrentVersion)
+TEST_F(MigrationTest, NewFileGetsTheSevenTablesAndVersionThree)
 {
     open();
 
@@ -119,8 +106,12 @@ TEST_F(MigrationTest, NewFileGetsTheSevenTablesTheOrderIndexAndTheCurrentVersion
     while (tables.executeStep())
         actual.emplace_back(tables.getColumn(0).getString(), tables.getColumn(1).getString());
     EXPECT_EQ(actual, expectedTables);
-    EXPECT_EQ(file.execAndGet("PRAGMA user_version").getInt(), AppDatabase::schemaVersion);
-    EXPECT_EQ(extraIndexesAndTriggers(file), currentIndexes);
+    EXPECT_EQ(file.execAndGet("PRAGMA user_version").getInt(), 3);
+    EXPECT_EQ(
+        file.execAndGet("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('index', 'trigger') "
+                        "AND name NOT LIKE 'sqlite_autoindex_%'")
+            .getInt(),
+        0);
 }
 
 TEST_F(MigrationTest, ColumnDefaultsAreFilledBySqlite)
@@ -209,8 +200,7 @@ TEST_P(UpgradeTest, GainsTheMissingColumnsAndKeepsRows)
     }
     {
         auto file = raw();
-        EXPECT_EQ(file.execAndGet("PRAGMA user_version").getInt(), AppDatabase::schemaVersion);
-        EXPECT_EQ(extraIndexesAndTriggers(file), currentIndexes);
+        EXPECT_EQ(file.execAndGet("PRAGMA user_version").getInt(), 3);
         EXPECT_EQ(columnNames(file, "cached_tracks"),
                   (std::vector<std::string>{"id", "title", "artist_id", "artist_name", "album_id",
                                             "album_title", "duration_ms", "cover_url", "stream_url",
@@ -236,38 +226,6 @@ INSTANTIATE_TEST_SUITE_P(FromOlderVersions, UpgradeTest,
                          ::testing::Values(UpgradeCase{1, "FromVersion1"},
                                            UpgradeCase{2, "FromVersion2"}),
                          [](const auto &info) { return std::string(info.param.name); });
-
-// A file of the version before the order index, holding a playlist whose
-// entries were written out of playing order, two of them at one position
-// (additions that raced): after the upgrade the playlist reads back in the
-// same order, position then insertion, and SQLite no longer sorts for it.
-TEST_F(MigrationTest, VersionThreeFileGainsTheOrderIndexAndReadsPlaylistsInTheSameOrder)
-{
-    {
-        auto file = raw();
-        for (const auto &table : expectedTables)
-            file.exec(table.second);
-        file.exec("INSERT INTO cached_tracks (id, title) VALUES ('a', 'A'), ('b', 'B'), "
-                  "('c', 'C'), ('d', 'D')");
-        file.exec("INSERT INTO playlist_tracks (playlist_id, track_id, position) VALUES "
-                  "('p', 'c', 2), ('p', 'a', 0), ('p', 'd', 1), ('p', 'b', 1), ('q', 'b', 0)");
-        file.exec("PRAGMA user_version = 3");
-    }
-
-    QStringList order;
-    for (const auto &track : run(playlists().getPlaylistTracks("p")))
-        order.append(track.id);
-
-    EXPECT_EQ(order, (QStringList{"a", "d", "b", "c"}));
-    auto file = raw();
-    EXPECT_EQ(file.execAndGet("PRAGMA user_version").getInt(), AppDatabase::schemaVersion);
-    EXPECT_EQ(extraIndexesAndTriggers(file), currentIndexes);
-    SQLite::Statement plan(file, "EXPLAIN QUERY PLAN SELECT track_id FROM playlist_tracks "
-                                 "WHERE playlist_id = 'p' ORDER BY position, rowid");
-    while (plan.executeStep())
-        EXPECT_EQ(plan.getColumn(3).getString().find("TEMP B-TREE"), std::string::npos)
-            << plan.getColumn(3).getString();
-}
 
 // An upgrade step that fails half-way is rolled back with its version write,
 // so the file is never left with some columns added and the old version.
@@ -320,8 +278,9 @@ TEST_F(MigrationTest, OpenFailurePersistsForTheRun)
 
 std::string journalMode(DatabaseConnection &connection)
 {
-    return runTask(connection.run(
-        [](SQLite::Database &db) { return db.execAndGet("PRAGMA journal_mode").getString(); }));
+    return runTask(connection.run([](SQLite::Database &db) {
+        return db.execAndGet("PRAGMA journal_mode").getString();
+    }));
 }
 
 int synchronousLevel(DatabaseConnection &connection)
