@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -29,6 +30,32 @@ void useWriteAheadLog(SQLite::Database &db)
     } catch (const SQLite::Exception &error) {
         qCWarning(databaseLog).noquote()
             << "[AppDatabase] Keeping the rollback journal:" << error.what();
+    }
+}
+
+// Binds the arguments of one statement of a batch without copying texts
+// twice (to a std::string, then into SQLite): each is encoded into its own
+// buffer, which outlives the statement's run and keeps its capacity for the
+// next row.
+void bindInPlace(SQLite::Statement &query, const std::vector<SqlValue> &arguments,
+                 std::vector<std::string> &buffers, QStringEncoder &utf8)
+{
+    if (buffers.size() < arguments.size())
+        buffers.resize(arguments.size());
+    for (int i = 0; i < int(arguments.size()); ++i) {
+        const SqlValue &argument = arguments[std::size_t(i)];
+        if (const auto *integer = std::get_if<qint64>(&argument)) {
+            query.bind(i + 1, int64_t(*integer));
+        } else if (const auto *text = std::get_if<QString>(&argument)) {
+            std::string &buffer = buffers[std::size_t(i)];
+            // UTF-8 takes at most three bytes per UTF-16 unit.
+            buffer.resize(std::size_t(text->size()) * 3);
+            const char *end = utf8.appendToBuffer(buffer.data(), *text);
+            buffer.resize(std::size_t(end - buffer.data()));
+            query.bindNoCopy(i + 1, buffer);
+        } else {
+            query.bind(i + 1);
+        }
     }
 }
 
@@ -146,6 +173,8 @@ QCoro::Task<> DatabaseConnection::batch(std::vector<SqlStatement> statements)
             // A batch often repeats one statement text with other values
             // (thousands of rows): prepare each text once.
             std::unordered_map<std::string, SQLite::Statement> prepared;
+            std::vector<std::string> buffers;
+            QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
             for (const SqlStatement &statement : statements) {
                 if (statement.isNoOp())
                     continue;
@@ -155,7 +184,7 @@ QCoro::Task<> DatabaseConnection::batch(std::vector<SqlStatement> statements)
                 SQLite::Statement &query = it->second;
                 query.reset();
                 query.clearBindings();
-                bindArguments(query, statement.arguments);
+                bindInPlace(query, statement.arguments, buffers, utf8);
                 query.exec();
             }
         }

@@ -60,7 +60,7 @@ public:
         return run(
             [statement = std::move(statement), prefix = std::move(prefix)](SQLite::Database &db) {
                 SQLite::Statement query = prepare(db, statement);
-                const ColumnIndex columns(query, prefix);
+                const ColumnIndex columns(query, prefix, true);
                 QList<Row> rows;
                 while (query.executeStep())
                     rows.append(Row::fromRow(ResultRow(columns)));

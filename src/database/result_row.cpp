@@ -8,11 +8,30 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace orvo {
 
-ColumnIndex::ColumnIndex(const SQLite::Statement &statement, const std::string &prefix)
-    : statement_(statement), prefix_(prefix)
+struct ColumnIndex::TextPool {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view bytes) const
+        {
+            return std::hash<std::string_view>{}(bytes);
+        }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> texts;
+    // The entry found or added last (entries stay put when the map grows).
+    const decltype(texts)::value_type *last = nullptr;
+    int reads = 0;
+    int repeats = 0;
+    bool off = false;
+};
+
+ColumnIndex::ColumnIndex(const SQLite::Statement &statement, const std::string &prefix,
+                         bool shareRepeatedTexts)
+    : statement_(statement), prefix_(prefix), shareRepeatedTexts_(shareRepeatedTexts)
 {
     const int count = statement.getColumnCount();
     columns_.reserve(std::size_t(count));
@@ -47,6 +66,47 @@ const SQLite::Column &ColumnIndex::at(int index) const
     return *value;
 }
 
+ColumnIndex::~ColumnIndex() = default;
+
+QString ColumnIndex::text(int index) const
+{
+    const SQLite::Column &value = at(index);
+    const char *data = value.getText();
+    const int size = value.getBytes();
+    if (!shareRepeatedTexts_)
+        return QString::fromUtf8(data, size);
+    if (pools_.empty())
+        pools_.resize(values_.size());
+    auto &pool = pools_.at(std::size_t(index));
+    if (!pool)
+        pool = std::make_unique<TextPool>();
+    if (pool->off)
+        return QString::fromUtf8(data, size);
+    ++pool->reads;
+    const std::string_view bytes(data, std::size_t(size));
+    // Rows in album order repeat the value of the row before: no hashing.
+    if (pool->last && pool->last->first == bytes) {
+        ++pool->repeats;
+        return pool->last->second;
+    }
+    if (const auto found = pool->texts.find(bytes); found != pool->texts.end()) {
+        ++pool->repeats;
+        pool->last = &*found;
+        return found->second;
+    }
+    QString text = QString::fromUtf8(data, size);
+    // A column of distinct values (ids, titles) gains nothing: once most of
+    // its first reads were new, stop looking.
+    if (pool->reads >= 32 && pool->repeats * 4 < pool->reads) {
+        pool->off = true;
+        pool->last = nullptr;
+        pool->texts = {};
+    } else {
+        pool->last = &*pool->texts.emplace(bytes, text).first;
+    }
+    return text;
+}
+
 ResultRow::ResultRow(const SQLite::Statement &statement, std::string prefix)
     : own_(std::in_place, statement, prefix), columns_(*own_)
 {
@@ -54,28 +114,33 @@ ResultRow::ResultRow(const SQLite::Statement &statement, std::string prefix)
 
 ResultRow::ResultRow(const ColumnIndex &columns) : columns_(columns) {}
 
-const SQLite::Column &ResultRow::value(const char *column, bool required) const
+int ResultRow::index(const char *column, bool required) const
 {
-    const SQLite::Column &value = columns_.at(columns_(column));
+    const int index = columns_(column);
+    const SQLite::Column &value = columns_.at(index);
     if (required && value.isNull())
         throw DatabaseError("NULL found in the NOT NULL column \"" + std::string(value.getName()) +
                                 '"',
                             SQLITE_CONSTRAINT, SQLITE_CONSTRAINT_NOTNULL);
-    return value;
+    return index;
+}
+
+const SQLite::Column &ResultRow::value(const char *column, bool required) const
+{
+    return columns_.at(index(column, required));
 }
 
 QString ResultRow::text(const char *column) const
 {
-    const SQLite::Column &v = value(column, true);
-    return QString::fromUtf8(v.getText(), v.getBytes());
+    return columns_.text(index(column, true));
 }
 
 std::optional<QString> ResultRow::optionalText(const char *column) const
 {
-    const SQLite::Column &v = value(column, false);
-    if (v.isNull())
+    const int at = index(column, false);
+    if (columns_.at(at).isNull())
         return std::nullopt;
-    return QString::fromUtf8(v.getText(), v.getBytes());
+    return columns_.text(at);
 }
 
 qint64 ResultRow::integer(const char *column) const

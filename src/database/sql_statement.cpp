@@ -40,13 +40,10 @@ void appendQuoted(std::string &text, const char *identifier)
     text += '"';
 }
 
-SqlStatement plainInsert(const Table &table, const ColumnValues &columns)
+std::string insertText(const Table &table, const ColumnValues &columns, bool orUpdate)
 {
-    checkRequired(table, columns);
-    SqlStatement statement;
-    statement.arguments.reserve(columns.size());
-    std::string &text = statement.sql;
-    text.reserve(64 + columns.size() * 24);
+    std::string text;
+    text.reserve(112 + columns.size() * 64);
     text += "INSERT INTO ";
     appendQuoted(text, table.name);
     text += " (";
@@ -54,12 +51,68 @@ SqlStatement plainInsert(const Table &table, const ColumnValues &columns)
         if (k > 0)
             text += ", ";
         appendQuoted(text, columns[k].first);
-        statement.arguments.push_back(columns[k].second);
     }
     text += ") VALUES (";
     for (std::size_t k = 0; k < columns.size(); ++k)
         text += k > 0 ? ", ?" : "?";
     text += ')';
+    if (!orUpdate)
+        return text;
+    text += " ON CONFLICT (";
+    for (std::size_t k = 0; k < table.primaryKey.size(); ++k) {
+        if (k > 0)
+            text += ", ";
+        appendQuoted(text, table.primaryKey[k]);
+    }
+    text += ") DO UPDATE SET ";
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        if (k > 0)
+            text += ", ";
+        appendQuoted(text, columns[k].first);
+        text += " = excluded.";
+        appendQuoted(text, columns[k].first);
+    }
+    return text;
+}
+
+// Batches write thousands of rows of one shape in a row: the last text made
+// is kept (per thread) and copied while the table and the column names stay
+// the same. Names are compared by address: they are the table descriptions'
+// and the companions' literals, fixed for the life of the program.
+struct LastInsert {
+    const char *table = nullptr;
+    std::vector<const char *> primaryKey;
+    bool orUpdate = false;
+    std::vector<const char *> columns;
+    std::string text;
+
+    bool fits(const Table &t, const ColumnValues &values, bool upsert) const
+    {
+        return table == t.name && primaryKey == t.primaryKey && orUpdate == upsert &&
+               columns.size() == values.size() &&
+               std::equal(columns.begin(), columns.end(), values.begin(),
+                          [](const char *name, const auto &value) { return name == value.first; });
+    }
+};
+
+SqlStatement insertStatement(const Table &table, const ColumnValues &columns, bool orUpdate)
+{
+    checkRequired(table, columns);
+    thread_local LastInsert last;
+    if (!last.fits(table, columns, orUpdate)) {
+        last.text = insertText(table, columns, orUpdate);
+        last.table = table.name;
+        last.primaryKey = table.primaryKey;
+        last.orUpdate = orUpdate;
+        last.columns.clear();
+        for (const auto &column : columns)
+            last.columns.push_back(column.first);
+    }
+    SqlStatement statement;
+    statement.sql = last.text;
+    statement.arguments.reserve(columns.size());
+    for (const auto &column : columns)
+        statement.arguments.push_back(column.second);
     return statement;
 }
 
@@ -78,29 +131,12 @@ SqlStatement SqlStatement::select(const Table &table, const std::string &where,
 
 SqlStatement SqlStatement::insert(const Table &table, const ColumnValues &columns)
 {
-    return plainInsert(table, columns);
+    return insertStatement(table, columns, false);
 }
 
 SqlStatement SqlStatement::insertOrUpdate(const Table &table, const ColumnValues &columns)
 {
-    SqlStatement statement = plainInsert(table, columns);
-    std::string &text = statement.sql;
-    text.reserve(text.size() + 48 + columns.size() * 40);
-    text += " ON CONFLICT (";
-    for (std::size_t k = 0; k < table.primaryKey.size(); ++k) {
-        if (k > 0)
-            text += ", ";
-        appendQuoted(text, table.primaryKey[k]);
-    }
-    text += ") DO UPDATE SET ";
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-        if (k > 0)
-            text += ", ";
-        appendQuoted(text, columns[k].first);
-        text += " = excluded.";
-        appendQuoted(text, columns[k].first);
-    }
-    return statement;
+    return insertStatement(table, columns, true);
 }
 
 SqlStatement SqlStatement::update(const Table &table, const ColumnValues &columns,

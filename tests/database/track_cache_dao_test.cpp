@@ -90,6 +90,52 @@ TEST_F(TrackCacheDaoTest, UpsertTracksAppliesItemsInOrder)
     EXPECT_NO_THROW(run(tracks().upsertTracks({})));
 }
 
+// A long batch and a long read carry every text exactly: texts of every
+// length and script, shorter ones after longer ones, empty ones, rows of two
+// shapes taking turns, and columns whose values repeat (an album's artist)
+// beside columns of distinct values, read back over many rows.
+TEST_F(TrackCacheDaoTest, LongBatchesAndReadsKeepEveryTextAsWritten)
+{
+    const QStringList titles = {QStringLiteral("A much longer title than the ones after it, %1"),
+                                QStringLiteral("Caf\u00e9 %1"), QStringLiteral("\u6771\u4eac %1"),
+                                QStringLiteral("\U0001F3B5 %1"), QStringLiteral("%1")};
+    QList<CachedTracksCompanion> written;
+    for (int i = 0; i < 120; ++i) {
+        auto track = CachedTracksCompanion::insert(QStringLiteral("t%1").arg(i),
+                                                   titles[i % titles.size()].arg(i));
+        track.albumId = QStringLiteral("al%1").arg(i / 10);
+        track.artistName = i % 7 == 0 ? QString() : QStringLiteral("Artist \u00d8 %1").arg(i / 30);
+        if (i % 2 == 0) {
+            track.coverUrl = QStringLiteral("https://img.example/%1.jpg").arg(i / 10);
+            track.isrc = std::nullopt;
+        }
+        written.append(track);
+    }
+    QStringList ids;
+    for (const auto &track : written)
+        ids.append(track.id.value());
+    run(tracks().upsertTracks(written));
+    run(playlists().addTracksToPlaylist("p", ids));
+
+    const auto read = run(playlists().getPlaylistTracks("p"));
+
+    ASSERT_EQ(read.size(), written.size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const auto &track = read[i];
+        const auto &expected = written[i];
+        EXPECT_EQ(track.id, expected.id.value());
+        EXPECT_EQ(track.title, expected.title.value()) << i;
+        EXPECT_EQ(track.albumId, expected.albumId.value()) << i;
+        EXPECT_EQ(track.artistName, expected.artistName.value()) << i;
+        EXPECT_EQ(track.coverUrl, i % 2 == 0 ? expected.coverUrl.value() : std::nullopt) << i;
+        EXPECT_EQ(track.isrc, std::nullopt) << i;
+        EXPECT_EQ(track.genres, "[]");
+    }
+    const auto album = run(tracks().getTracksByAlbum("al11"));
+    ASSERT_EQ(album.size(), 10);
+    EXPECT_EQ(album.back().title, written[119].title.value());
+}
+
 TEST_F(TrackCacheDaoTest, FailingBatchWritesNothing)
 {
     open();

@@ -28,7 +28,8 @@ QStringList textList(const std::optional<QJsonArray> &list)
 // wrote hold the column default "[]", which reads back as a JSON list.
 QStringList cachedGenres(const std::optional<QString> &stored)
 {
-    if (!stored)
+    // Nearly every row holds the default: no parser for it.
+    if (!stored || *stored == QLatin1String("[]"))
         return {};
     if (stored->startsWith(QLatin1Char('['))) {
         const QJsonDocument doc = QJsonDocument::fromJson(stored->toUtf8());
