@@ -290,18 +290,28 @@ TEST(QueueSheetView, RowsShowThePlayingOrderAndATapPlaysAndCloses)
     EXPECT_TRUE(waitUntil([&] { return !host.find("queueSheet"); }));
 }
 
-TEST(TrackTileView, RightClickOpensTheOptionsAndPlayNextQueuesTheTrack)
-{
+// One track tile in a window, over a rig with nothing playing yet.
+class TrackTileView : public ::testing::Test {
+protected:
+    void rightClickTheTile()
+    {
+        ASSERT_TRUE(host.waitFor("tile"));
+        const QPointF point = host.find("tile")->mapToScene(QPointF(100, 20));
+        QTest::mouseClick(host.window, Qt::RightButton, {}, point.toPoint());
+    }
+
     PlayerViewsRig rig;
-    SnackBarRecorder snackBars;
-    rig.play({"a", "b"});
-    ViewHost host("TrackTile { objectName: \"tile\"; width: parent.width; isPlaying: false; "
+    ViewHost host{"TrackTile { objectName: \"tile\"; width: parent.width; isPlaying: false; "
                   "track: ({ id: \"n\", title: \"New\", artistName: \"Someone\", "
                   "durationMs: 61000, durationText: \"1:01\" }) }",
-                  600, 600);
-    ASSERT_TRUE(host.waitFor("tile"));
-    const QPointF point = host.find("tile")->mapToScene(QPointF(100, 20));
-    QTest::mouseClick(host.window, Qt::RightButton, {}, point.toPoint());
+                  600, 600};
+};
+
+TEST_F(TrackTileView, RightClickOpensTheOptionsAndPlayNextQueuesTheTrack)
+{
+    SnackBarRecorder snackBars;
+    rig.play({"a", "b"});
+    ASSERT_NO_FATAL_FAILURE(rightClickTheTile());
     ASSERT_TRUE(host.waitFor("playNextOption"));
     // No album title: no album entry.
     EXPECT_FALSE(host.find("viewAlbumOption"));
@@ -312,16 +322,9 @@ TEST(TrackTileView, RightClickOpensTheOptionsAndPlayNextQueuesTheTrack)
     EXPECT_TRUE(waitUntil([&] { return !host.find("trackOptionsSheet"); }));
 }
 
-TEST(TrackTileView, TheOptionsSheetRisesToShowEveryEntry)
+TEST_F(TrackTileView, TheOptionsSheetRisesToShowEveryEntry)
 {
-    PlayerViewsRig rig;
-    ViewHost host("TrackTile { objectName: \"tile\"; width: parent.width; isPlaying: false; "
-                  "track: ({ id: \"n\", title: \"New\", artistName: \"Someone\", "
-                  "durationMs: 61000, durationText: \"1:01\" }) }",
-                  600, 600);
-    ASSERT_TRUE(host.waitFor("tile"));
-    const QPointF point = host.find("tile")->mapToScene(QPointF(100, 20));
-    QTest::mouseClick(host.window, Qt::RightButton, {}, point.toPoint());
+    ASSERT_NO_FATAL_FAILURE(rightClickTheTile());
     ASSERT_TRUE(host.waitFor("viewArtistOption"));
     EXPECT_TRUE(waitUntil([&] {
         QQuickItem *last = host.find("viewArtistOption");
@@ -330,16 +333,9 @@ TEST(TrackTileView, TheOptionsSheetRisesToShowEveryEntry)
 }
 
 // A screen reader can press an entry before the sheet has finished rising.
-TEST(TrackTileView, AddToPlaylistPressedWhileTheSheetRisesOpensThePlaylistSheet)
+TEST_F(TrackTileView, AddToPlaylistPressedWhileTheSheetRisesOpensThePlaylistSheet)
 {
-    PlayerViewsRig rig;
-    ViewHost host("TrackTile { objectName: \"tile\"; width: parent.width; isPlaying: false; "
-                  "track: ({ id: \"n\", title: \"New\", artistName: \"Someone\", "
-                  "durationMs: 61000, durationText: \"1:01\" }) }",
-                  600, 600);
-    ASSERT_TRUE(host.waitFor("tile"));
-    const QPointF point = host.find("tile")->mapToScene(QPointF(100, 20));
-    QTest::mouseClick(host.window, Qt::RightButton, {}, point.toPoint());
+    ASSERT_NO_FATAL_FAILURE(rightClickTheTile());
     ASSERT_TRUE(host.waitFor("addToPlaylistOption"));
     QMetaObject::invokeMethod(host.find("addToPlaylistOption"), "clicked");
 
@@ -354,16 +350,9 @@ TEST(TrackTileView, AddToPlaylistPressedWhileTheSheetRisesOpensThePlaylistSheet)
     EXPECT_FALSE(host.find("playNextOption"));
 }
 
-TEST(TrackTileView, EscapeClosesTheOptionsSheet)
+TEST_F(TrackTileView, EscapeClosesTheOptionsSheet)
 {
-    PlayerViewsRig rig;
-    ViewHost host("TrackTile { objectName: \"tile\"; width: parent.width; isPlaying: false; "
-                  "track: ({ id: \"n\", title: \"New\", artistName: \"Someone\", "
-                  "durationMs: 61000, durationText: \"1:01\" }) }",
-                  600, 600);
-    ASSERT_TRUE(host.waitFor("tile"));
-    const QPointF point = host.find("tile")->mapToScene(QPointF(100, 20));
-    QTest::mouseClick(host.window, Qt::RightButton, {}, point.toPoint());
+    ASSERT_NO_FATAL_FAILURE(rightClickTheTile());
     ASSERT_TRUE(host.waitFor("playNextOption"));
 
     QTest::keyClick(host.window, Qt::Key_Escape);
