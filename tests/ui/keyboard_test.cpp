@@ -206,6 +206,8 @@ TEST(Keyboard, FormsAndSettingsWithTheKeyboardAlone)
         {"sign out", startAt("/settings", true), tabs(17) << "Enter", 0, 0,
          "/login?from=%2Fsettings", "", "Welcome Back"},
         {"back", startAt("/settings", true), {"Tab", "Space"}, 0, 0, "/home", "", ""},
+        {"library's round + button by Enter", startAt("/library", true), {"Tab", "Tab", "Enter"},
+         0, 0, "/create-playlist", "", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -134,6 +134,9 @@ Rectangle {
         height: 56
         Accessible.name: L10n.createPlaylistTitle
         Accessible.onPressAction: clicked()
+        // Enter activates, as Space does.
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         onClicked: Router.push("/create-playlist")
         background: Rectangle {
             radius: 16
