@@ -206,8 +206,6 @@ TEST(Keyboard, FormsAndSettingsWithTheKeyboardAlone)
         {"sign out", startAt("/settings", true), tabs(17) << "Enter", 0, 0,
          "/login?from=%2Fsettings", "", "Welcome Back"},
         {"back", startAt("/settings", true), {"Tab", "Space"}, 0, 0, "/home", "", ""},
-        {"library's round + button by Enter", startAt("/library", true), {"Tab", "Tab", "Enter"},
-         0, 0, "/create-playlist", "", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,6 +286,20 @@ TEST(Keyboard, TabOrderFollowsTheScreenWithAVisibleIndicatorAtEveryStop)
             EXPECT_TRUE(focusIndicatorShown(focused(ui))) << c.stops[i].toStdString();
         }
     }
+}
+
+// A hand-drawn button: Enter must do what Space does.
+TEST(Keyboard, EnterOnTheLibrarysRoundButtonOpensPlaylistCreation)
+{
+    UiHarness ui(startAt("/library", true));
+    ui.settle();
+    ASSERT_NE(ui.waitFor("libraryAddButton"), nullptr);
+    // The playlists may still be arriving: Tab until the button has the focus.
+    for (int i = 0; i < 6 && focusedName(ui) != "libraryAddButton"; ++i)
+        press(ui, {"Tab"});
+    ASSERT_EQ(focusedName(ui), "libraryAddButton");
+    press(ui, {"Enter"});
+    EXPECT_TRUE(ui.waitForLocation("/create-playlist")) << ui.location().toStdString();
 }
 
 TEST(Keyboard, LanguageSwitchKeepsTheFocusAndRelabelsInPlace)
