@@ -100,6 +100,14 @@ protected:
                              graph::overrideWithValue(appDatabaseProvider, db)};
         return options;
     }
+    // The keyboard's way onto a row: the list has the focus, the row is current.
+    static QQuickItem *focusRow(UiHarness &ui, int row)
+    {
+        QQuickItem *list = ui.find("playlistTrackList");
+        list->forceActiveFocus();
+        list->setProperty("currentIndex", row);
+        return list;
+    }
     QJsonValue lastBody(const QByteArray &method, const QString &path)
     {
         QJsonValue body;
@@ -133,9 +141,7 @@ TEST_F(PlaylistPageTest, AltDownMovesTheFocusedRow)
 {
     UiHarness ui(onPage());
     ASSERT_NE(ui.waitFor("playlistRow_a"), nullptr);
-    QQuickItem *list = ui.find("playlistTrackList");
-    list->forceActiveFocus();
-    list->setProperty("currentIndex", 0);
+    focusRow(ui, 0);
 
     QTest::keyClick(ui.window, Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(
@@ -150,9 +156,7 @@ TEST_F(PlaylistPageTest, ARemovedRowIsGoneFromThePage)
 {
     UiHarness ui(onPage());
     ASSERT_NE(ui.waitFor("playlistRow_b"), nullptr);
-    QQuickItem *list = ui.find("playlistTrackList");
-    list->forceActiveFocus();
-    list->setProperty("currentIndex", 1);
+    QQuickItem *list = focusRow(ui, 1);
 
     QTest::keyClick(ui.window, Qt::Key_Delete);
     ui.click("removeTrackConfirm");
