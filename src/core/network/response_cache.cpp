@@ -86,14 +86,11 @@ QNetworkCacheMetaData ResponseCache::stamped(QNetworkCacheMetaData metaData) con
     return metaData;
 }
 
+// Every write of an entry goes through here, updateMetaData's rewrite too:
+// storing and revalidating stamp it, refreshHeaders does not.
 QIODevice *ResponseCache::prepare(const QNetworkCacheMetaData &metaData)
 {
-    return QNetworkDiskCache::prepare(stamped(metaData));
-}
-
-void ResponseCache::updateMetaData(const QNetworkCacheMetaData &metaData)
-{
-    QNetworkDiskCache::updateMetaData(keepStamp_ ? metaData : stamped(metaData));
+    return QNetworkDiskCache::prepare(keepStamp_ ? metaData : stamped(metaData));
 }
 
 std::optional<QByteArray> ResponseCache::storedBody(const QUrl &url)

@@ -41,7 +41,6 @@ public:
     void setClock(std::function<qint64()> nowMs) { nowMs_ = std::move(nowMs); }
 
     QIODevice *prepare(const QNetworkCacheMetaData &metaData) override;
-    void updateMetaData(const QNetworkCacheMetaData &metaData) override;
 
 signals:
     // The store was emptied by clearDirectory: answers still on their way

@@ -2,6 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using orvo::ResponseCache;
@@ -37,6 +39,35 @@ TEST(ResponseCache, ServesEntriesUpToThirtyDaysOld)
     now += 2 * day;
     EXPECT_FALSE(cache.storedBody(kUrl).has_value());
     EXPECT_FALSE(cache.metaData(kUrl).isValid()); // dropped, not kept for ever
+}
+
+// A revalidation (Qt updates the stored headers) makes the content new again;
+// the headers of a failed answer change its directives, not its age.
+TEST(ResponseCache, OnlyARevalidationRenewsTheAgeOfAnEntry)
+{
+    const qint64 day = 24 * 3600 * 1000LL;
+    const struct {
+        const char *name;
+        std::function<void(ResponseCache &)> onDay29;
+        bool servedOnDay31;
+    } cases[] = {
+        {"revalidated", [](ResponseCache &c) { c.updateMetaData(c.metaData(kUrl)); }, true},
+        {"failed answer's headers",
+         [](ResponseCache &c) { c.refreshHeaders(kUrl, {{"Cache-Control", "max-age=600"}}); },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ResponseCache cache(ResponseCache::directoryUnder(dir.path()));
+        qint64 now = 1'700'000'000'000;
+        cache.setClock([&] { return now; });
+        store(cache, kUrl, "[1]");
+        now += 29 * day;
+        c.onDay29(cache);
+        now += 2 * day;
+        EXPECT_EQ(cache.storedBody(kUrl).has_value(), c.servedOnDay31);
+    }
 }
 
 TEST(ResponseCache, DirectoryUnderTheApplicationDirectory)
