@@ -3,22 +3,15 @@
 #include "core/async/detached.h"
 #include "core/router/app_router_provider.h"
 #include "core/router/locations.h"
-#include "core/utils/log_categories.h"
-#include "core/utils/snack_bar_helper.h"
 #include "features/player/player_providers.h"
 #include "features/player/presentation/duration_format.h"
 #include "features/player/presentation/track_variant.h"
 #include "features/playlists/providers/playlist_providers.h"
 
-#include <QDebug>
-#include <QPointer>
-
 #include <algorithm>
 #include <cmath>
 
 namespace orvo {
-
-using namespace std::chrono_literals;
 
 namespace {
 constexpr RepeatMode repeatCycle[] = {RepeatMode::off, RepeatMode::all, RepeatMode::one};
@@ -210,7 +203,7 @@ void PlayerViewModel::cycleRepeat()
 
 void PlayerViewModel::toggleMute()
 {
-    setVolumeAndSave(container(), volume_ == 0.0 ? 1.0 : 0.0);
+    orvo::toggleMute(container());
 }
 
 void PlayerViewModel::setVolume(double volume)
@@ -220,8 +213,7 @@ void PlayerViewModel::setVolume(double volume)
 
 void PlayerViewModel::changeVolumeBy(double delta)
 {
-    // Rounded to the step, so that repeated steps land on 0 and 1 exactly.
-    setVolume(std::round((volume_ + delta) * 100.0) / 100.0);
+    orvo::changeVolumeBy(container(), delta);
 }
 
 void PlayerViewModel::seekToFraction(double fraction)
@@ -246,29 +238,7 @@ void PlayerViewModel::openArtist()
 
 void PlayerViewModel::toggleLike()
 {
-    if (track_)
-        _toggleLike(*track_);
-}
-
-QCoro::Task<> PlayerViewModel::_toggleLike(Track track)
-{
-    QPointer<PlayerViewModel> self(this);
-    const ToggleLikeTrack toggle = container().read(toggleLikeTrackProvider);
-    std::optional<bool> liked;
-    try {
-        liked = co_await toggle(std::move(track));
-    } catch (const std::exception &error) {
-        // The client has told the listener; the heart stays as it was.
-        qCWarning(playbackLog).noquote()
-            << QStringLiteral("[NowPlaying] toggleLike ERROR: ") + QString::fromUtf8(error.what());
-        co_return;
-    }
-    if (!self || !liked)
-        co_return;
-    SnackBarHelper::showSnackBar(
-        (*liked ? QStringLiteral("Added to ") : QStringLiteral("Removed from ")) +
-            likedPlaylistName,
-        2s);
+    toggleLikeOfCurrentTrack(container());
 }
 
 } // namespace orvo

@@ -4,7 +4,6 @@
 #include "core/graph/graph_view_model.h"
 #include "features/tracks/domain/track.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -96,7 +95,6 @@ private:
     void followPosition(bool follow);
     void setPosition(qint64 positionMs);
     void setLikeState(const QString &state);
-    QCoro::Task<> _toggleLike(Track track);
 
     std::optional<Track> track_;
     bool playing_ = false;
