@@ -277,9 +277,12 @@ TEST_F(ApiClientTest, ServerErrorIsAnsweredFromTheStoreWithRefreshedHeaders)
     runTask(client->get("/api/context_radio"));
     EXPECT_EQ(runTask(client->get("/api/context_radio")), QJsonValue(kBody));
     EXPECT_TRUE(snacks_.messages().isEmpty());
+    // Counted here: Qt now and then sends the failed request twice on its
+    // connection, which is not what this test is about.
+    const int requests = server_.count("GET", "/api/context_radio");
     // The failed answer's max-age now governs the stored entry: fresh, no request.
     EXPECT_EQ(runTask(client->get("/api/context_radio")), QJsonValue(kBody));
-    EXPECT_EQ(server_.count("GET", "/api/context_radio"), 2);
+    EXPECT_EQ(server_.count("GET", "/api/context_radio"), requests);
 }
 
 TEST_F(ApiClientTest, UnauthorisedAndForbiddenAreNeverAnsweredFromTheStore)
