@@ -27,20 +27,8 @@ AppBottomSheet {
     }
 
     topPadding: 16
-    implicitHeight: entries.implicitHeight + topPadding + bottomPadding
-    // The drawer moves by its position; without a transition it stays hidden.
-    enter: Transition {
-        SmoothedAnimation {
-            velocity: 5
-        }
-    }
-    exit: Transition {
-        SmoothedAnimation {
-            velocity: 5
-        }
-    }
-    focus: true
 
+    // Darker than the other sheets.
     background: Item {
         clip: true
         Rectangle {
