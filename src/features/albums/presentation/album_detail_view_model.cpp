@@ -1,5 +1,6 @@
 #include "features/albums/presentation/album_detail_view_model.h"
 
+#include "core/async/detached.h"
 #include "core/router/locations.h"
 #include "features/albums/data/album_repository_provider.h"
 #include "features/tracks/presentation/catalogue_actions.h"
@@ -69,13 +70,8 @@ void AlbumDetailViewModel::playFrom(int index)
 void AlbumDetailViewModel::shuffle()
 {
     if (!tracks_->tracks().isEmpty())
-        _shuffle(tracks_->tracks());
-}
-
-QCoro::Task<> AlbumDetailViewModel::_shuffle(QList<Track> tracks)
-{
-    QCoro::Task<> shuffled = catalogue::shuffleTracks(container(), std::move(tracks));
-    co_await std::move(shuffled);
+        runDetached(catalogue::shuffleTracks(container(), tracks_->tracks()),
+                    QStringLiteral("AlbumDetail"), QStringLiteral("shuffle"));
 }
 
 void AlbumDetailViewModel::openArtist()

@@ -6,7 +6,6 @@
 #include "features/albums/domain/album.h"
 #include "features/tracks/presentation/track_list_model.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -59,7 +58,6 @@ signals:
     void pageStateChanged();
 
 private:
-    QCoro::Task<> _shuffle(QList<Track> tracks);
 
     QString albumId_;
     PageState state_;

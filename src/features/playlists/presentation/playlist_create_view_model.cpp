@@ -230,10 +230,10 @@ void PlaylistCreateViewModel::importSpotify(const QString &address)
         SnackBarHelper::showSnackBar(QStringLiteral("Please enter a valid Spotify playlist URL"));
         return;
     }
-    _importSpotify(trimmed);
+    runSpotifyImport(trimmed);
 }
 
-QCoro::Task<> PlaylistCreateViewModel::_importSpotify(QString address)
+QCoro::Task<> PlaylistCreateViewModel::runSpotifyImport(QString address)
 {
     setBusy(true, kImportingText);
     graph::ProviderContainer &graph = container();

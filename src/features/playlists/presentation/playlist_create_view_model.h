@@ -76,7 +76,7 @@ private:
     QCoro::Task<> _savePlaylist(QString name, QString description, bool isPublic);
     QCoro::Task<> _importFromUrl(QString link);
     QCoro::Task<> _connectSpotify();
-    QCoro::Task<> _importSpotify(QString address);
+    QCoro::Task<> runSpotifyImport(QString address);
 
     bool busy_ = false;
     QString progressText_;
