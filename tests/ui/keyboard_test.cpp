@@ -206,6 +206,10 @@ TEST(Keyboard, FormsAndSettingsWithTheKeyboardAlone)
         {"sign out", startAt("/settings", true), tabs(17) << "Enter", 0, 0,
          "/login?from=%2Fsettings", "", "Welcome Back"},
         {"back", startAt("/settings", true), {"Tab", "Space"}, 0, 0, "/home", "", ""},
+        {"settings, Escape goes back", startAt("/settings", true), {"Tab", "Tab", "Escape"}, 0, 0,
+         "/home", "", ""},
+        {"new playlist, Escape in a field goes back", startAt("/create-playlist", true),
+         {":mix", "Escape"}, 0, 0, "/library", "", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

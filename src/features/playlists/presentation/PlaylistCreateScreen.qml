@@ -23,6 +23,9 @@ Rectangle {
         viewModel.importFromUrl(linkField.text);
     }
 
+    // Reaches here from a field too: text fields leave Escape unhandled.
+    Keys.onEscapePressed: Router.pop("/library")
+
     AppBar {
         id: appBar
         anchors.top: parent.top

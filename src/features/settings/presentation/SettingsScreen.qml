@@ -18,6 +18,9 @@ Rectangle {
         id: shortcutList
     }
 
+    // As the back arrow; an open list closes first on its own Escape.
+    Keys.onEscapePressed: Router.pop("/home")
+
     AppBar {
         id: appBar
         anchors.top: parent.top
