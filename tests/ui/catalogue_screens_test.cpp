@@ -469,6 +469,32 @@ TEST(ArtistScreen, SevenGenresShowFiveChipsAndNoPictureShowsThePlaceholder)
     EXPECT_TRUE(ui.waitForLocation("/album/a2"));
 }
 
+TEST(ArtistScreen, TheMenuKeyOnAnAlbumCardOpensThatAlbumsOptionsUntilEscape)
+{
+    CatalogueScreens screens(QStringLiteral("/artist/ar"));
+    Artist artist;
+    artist.id = QStringLiteral("ar");
+    artist.name = QStringLiteral("The Band");
+    artist.albums = {album("a1", QStringLiteral("ar"), 0), album("a2", QStringLiteral("ar"), 0)};
+    screens.artists.insert("ar", artist);
+    UiHarness ui(screens.options);
+    const auto sheets = [&] {
+        int count = 0;
+        ui.forEachItem([&](QQuickItem *item) { count += item->objectName() == "viewArtistEntry"; });
+        return count;
+    };
+
+    ui.waitFor("albumCard_1")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(ui.window, Qt::Key_Menu);
+    ASSERT_NE(ui.waitFor("viewArtistEntry"), nullptr);
+    EXPECT_TRUE(ui.showsText("Album a2"));
+    QTest::keyClick(ui.window, Qt::Key_Escape);
+    // A closed sheet is gone, not hidden.
+    EXPECT_TRUE(waitUntil([&] { return sheets() == 0; }));
+    EXPECT_TRUE(ui.find("albumCard_1")->hasActiveFocus());
+    EXPECT_EQ(ui.location(), "/artist/ar");
+}
+
 TEST(ArtistScreen, UnknownArtistAndArtistWithoutAlbums)
 {
     CatalogueScreens screens(QStringLiteral("/artist/deezer_1"));

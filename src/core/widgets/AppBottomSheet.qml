@@ -6,11 +6,17 @@ import Orvo
 // A modal sheet that rises from the bottom: 0xFF1A1A24, top corners of
 // radius 20, barrier 0x80000000. Put the content in it as children.
 // Screen readers meet it as a dialog named by `title`.
+// Every sheet is made when it is asked for, in the window's overlay
+// (`component.createObject(T.Overlay.overlay, {...}).open()`), and is gone
+// once it closes.
 T.Drawer {
     id: sheet
 
     property string title
+    // Kept past its closing while a sheet it opened is still up.
+    property bool keepAlive: false
 
+    parent: T.Overlay.overlay
     edge: Qt.BottomEdge
     width: parent ? parent.width : 0
     implicitHeight: Math.min(implicitContentHeight + topPadding + bottomPadding,
@@ -37,6 +43,8 @@ T.Drawer {
         if (returnFocusTo && returnFocusTo.visible)
             returnFocusTo.forceActiveFocus(Qt.PopupFocusReason);
         returnFocusTo = null;
+        if (!keepAlive)
+            destroy();
     }
     // The drawer slides by its position: without these it never leaves the
     // bottom edge.

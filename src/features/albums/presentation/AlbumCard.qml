@@ -17,7 +17,8 @@ T.AbstractButton {
     property string artistId
     property string coverUrl
     property real size: 150
-    property AlbumOptionsSheet options
+    // Makes the album's options sheet (an AlbumOptionsSheet).
+    property Component options
 
     implicitWidth: size + 16
     implicitHeight: column.implicitHeight
@@ -34,7 +35,9 @@ T.AbstractButton {
     }
 
     function openOptions() {
-        options?.openFor(albumTitle, artistName, artistId, coverUrl);
+        if (options)
+            options.createObject(T.Overlay.overlay, { albumTitle: albumTitle, artistName: artistName,
+                                                      artistId: artistId, coverUrl: coverUrl }).open();
     }
 
     TapHandler {

@@ -18,14 +18,6 @@ AppBottomSheet {
 
     title: L10n.moreOptionsFor.arg(albumTitle)
 
-    function openFor(title: string, artist: string, artistIdentifier: string, cover: string) {
-        albumTitle = title;
-        artistName = artist;
-        artistId = artistIdentifier;
-        coverUrl = cover;
-        open();
-    }
-
     topPadding: 16
 
     // Darker than the other sheets.

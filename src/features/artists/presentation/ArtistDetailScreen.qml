@@ -20,8 +20,9 @@ Rectangle {
         artistId: screen.routeId
     }
 
-    AlbumOptionsSheet {
+    Component {
         id: albumOptions
+        AlbumOptionsSheet {}
     }
 
     PageStateView {

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Orvo
 
 // The queue in playing order. Opens at 90 % of the window's height; the grab
@@ -16,11 +15,8 @@ AppBottomSheet {
 
     objectName: "queueSheet"
     title: "Up Next"
-    parent: T.Overlay.overlay
-    focus: true
     topPadding: 8
     height: (parent ? parent.height : 0) * heightFraction
-    onClosed: destroy()
 
     QueueViewModel {
         id: viewModel

@@ -11,16 +11,11 @@ AppBottomSheet {
     id: sheet
 
     required property var track
-    // Kept until a sheet opened from here is closed.
-    property bool keepAlive: false
     // The home cards' sheet keeps its texts in English in both languages.
     property bool englishTexts: false
 
     objectName: "trackOptionsSheet"
     title: L10n.moreOptionsFor.arg(sheet.track.title ?? "")
-    parent: T.Overlay.overlay
-    focus: true
-    onClosed: if (!keepAlive) destroy()
 
     TrackOptionsViewModel {
         id: viewModel

@@ -15,8 +15,6 @@ AppBottomSheet {
 
     objectName: "addToPlaylistSheet"
     title: "Add to Playlist"
-    parent: T.Overlay.overlay
-    focus: true
     topPadding: 12
     height: (parent ? parent.height : 0) * 0.6
     background: Item {
@@ -28,7 +26,6 @@ AppBottomSheet {
             color: Theme.surfaceRaised
         }
     }
-    onClosed: destroy()
 
     AddToPlaylistViewModel {
         id: viewModel

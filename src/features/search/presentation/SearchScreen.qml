@@ -3,6 +3,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Orvo
 
 // The search page: the search field, the kind filters and the results.
@@ -22,9 +23,11 @@ Rectangle {
         id: viewModel
     }
 
-    AlbumOptionsSheet {
+    Component {
         id: albumOptions
-        viewArtistText: L10n.viewArtist
+        AlbumOptionsSheet {
+            viewArtistText: L10n.viewArtist
+        }
     }
 
     AppTextField {
@@ -233,7 +236,9 @@ Rectangle {
                         title: row.title
                         subtitle: row.artistName !== "" ? row.artistName : L10n.unknownArtist
                         onClicked: Router.push(Locations.album(row.itemId))
-                        onOptionsRequested: albumOptions.openFor(row.title, row.artistName, row.artistId, row.imageUrl)
+                        onOptionsRequested: albumOptions.createObject(T.Overlay.overlay, {
+                            albumTitle: row.title, artistName: row.artistName, artistId: row.artistId,
+                            coverUrl: row.imageUrl }).open()
 
                         AppImage {
                             anchors.fill: parent
