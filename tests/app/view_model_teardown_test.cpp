@@ -325,7 +325,7 @@ TEST(ViewModelTeardown, AViewModelDestroyedDuringAnAwaitIsNeverTouchedAgain)
                                   ScriptedResponse::json(200, QJsonObject{}).heldBack());
                  runTask(rig.db->playlistDao().removeTrackFromPlaylist("P", "t"));
                  auto sheet = make<AddToPlaylistViewModel>();
-                 sheet->vm().setTrack(QVariantMap{{"id", "t"}, {"title", "Song"}});
+                 sheet->vm().setTrack(TrackItem(songT()));
                  sheet->vm().addTo("P", "Mix");
                  return sheet;
              },
@@ -354,7 +354,7 @@ TEST(ViewModelTeardown, AViewModelDestroyedDuringAnAwaitIsNeverTouchedAgain)
          .start =
              [](Rig &) {
                  auto sheet = make<TrackOptionsViewModel>();
-                 sheet->vm().setTrack(QVariantMap{{"id", "t"}, {"title", "Song"}});
+                 sheet->vm().setTrack(TrackItem(songT()));
                  sheet->vm().playNext();
                  return sheet;
              },

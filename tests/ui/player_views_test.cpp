@@ -1,10 +1,12 @@
 #include "app/orvo_ui.h"
+#include "features/tracks/presentation/track_item.h"
 #include "support/player_views_rig.h"
 #include "support/snack_bar_recorder.h"
 #include "ui/accessibility_tree.h"
 #include "ui/ui_harness.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -21,9 +23,12 @@ namespace {
 // One view of the program in an offscreen window over the rig's graph.
 class ViewHost {
 public:
-    ViewHost(const QByteArray &item, int width, int height)
+    // `context` names values the item reads that QML cannot build itself.
+    ViewHost(const QByteArray &item, int width, int height, const QVariantMap &context = {})
     {
         prepareOrvoUi(engine);
+        for (auto it = context.begin(); it != context.end(); ++it)
+            engine.rootContext()->setContextProperty(it.key(), it.value());
         QObject::connect(&engine, &QQmlEngine::warnings, [](const QList<QQmlError> &warnings) {
             for (const QQmlError &warning : warnings)
                 ADD_FAILURE() << warning.toString().toStdString();
@@ -302,9 +307,9 @@ protected:
 
     PlayerViewsRig rig;
     ViewHost host{"TrackTile { objectName: \"tile\"; width: parent.width; isPlaying: false; "
-                  "track: ({ id: \"n\", title: \"New\", artistName: \"Someone\", "
-                  "durationMs: 61000, durationText: \"1:01\" }) }",
-                  600, 600};
+                  "track: newTrack }",
+                  600, 600,
+                  {{"newTrack", QVariant::fromValue(TrackItem(PlayerViewsRig::track("n", 61000)))}}};
 };
 
 TEST_F(TrackTileView, RightClickOpensTheOptionsAndPlayNextQueuesTheTrack)

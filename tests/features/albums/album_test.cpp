@@ -1,14 +1,18 @@
 #include "core/utils/json_reader.h"
 #include "features/albums/domain/album.h"
+#include "features/albums/presentation/album_list_model.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonDocument>
 #include <QSet>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using orvo::Album;
+using orvo::AlbumListModel;
 using orvo::JsonTypeError;
 using orvo::Track;
 
@@ -197,4 +201,29 @@ TEST(AlbumValue, EqualityHashJsonAndText)
     EXPECT_EQ(a.toString(),
               "Album(id: qobuz_0060254, title: Night Transit, artistName: Lumen Drift, "
               "trackCount: 14)");
+}
+
+TEST(AlbumListModel, RowsFollowTheAlbumsUnderAModelTester)
+{
+    AlbumListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy counts(&model, &AlbumListModel::countChanged);
+    Album first;
+    first.id = "a1";
+    first.title = "First";
+    first.artistName = "Band";
+    Album second = first;
+    second.id = "a2";
+    second.coverUrl = "http://c/2.jpg";
+
+    model.setAlbums({first, second});
+    model.setAlbums({first, second});
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(counts.size(), 1);
+    EXPECT_EQ(model.data(model.index(1), AlbumListModel::AlbumIdRole), "a2");
+    EXPECT_EQ(model.data(model.index(1), AlbumListModel::CoverUrlRole), "http://c/2.jpg");
+    EXPECT_EQ(model.data(model.index(0), AlbumListModel::CoverUrlRole), "");
+    model.setAlbums({});
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(counts.size(), 2);
 }

@@ -2,6 +2,7 @@
 #include "core/async/run_task.h"
 #include "features/home/domain/home_providers.h"
 #include "features/home/presentation/home_view_model.h"
+#include "features/tracks/presentation/track_item.h"
 #include "features/playlists/providers/playlist_providers.h"
 #include "features/recommendations/recommendations_providers.h"
 #include "l10n/app_localizations_en.h"
@@ -125,7 +126,7 @@ TEST_F(HomeRowsTest, RowsGoFromLoadingToDataOrError)
     EXPECT_EQ(statuses(), QList({PageState::Ready, PageState::Error, PageState::Ready}));
     EXPECT_EQ(viewModel_.recommendedState().errorText, "unreachable");
     ASSERT_EQ(viewModel_.recentTracks().size(), 2);
-    EXPECT_EQ(viewModel_.recentTracks().at(1).toMap().value("title"), "Title b");
+    EXPECT_EQ(viewModel_.recentTracks().at(1).value<TrackItem>().title(), "Title b");
     EXPECT_TRUE(viewModel_.recommendedTracks().isEmpty());
     EXPECT_TRUE(viewModel_.playlists().isEmpty());
 }

@@ -1,19 +1,20 @@
 #include "app/keyboard_shortcuts.h"
 #include "app/shortcut_handler.h"
 #include "core/router/app_router_provider.h"
+#include "core/utils/duration_format.h"
 #include "features/auth/auth_providers.h"
 #include "features/lyrics/presentation/lyrics_view_model.h"
-#include "features/player/presentation/duration_format.h"
 #include "features/player/presentation/player_view_model.h"
 #include "features/player/presentation/queue_view_model.h"
 #include "features/player/presentation/track_options_view_model.h"
-#include "features/player/presentation/track_variant.h"
 #include "features/playlists/presentation/add_to_playlist_view_model.h"
 #include "features/playlists/providers/playlist_providers.h"
 #include "support/player_views_rig.h"
 #include "support/snack_bar_recorder.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -62,17 +63,32 @@ TEST(DurationText, MinutesUnpaddedHoursWithPaddedParts)
         EXPECT_EQ(DurationExtensions::formatted(std::chrono::milliseconds(c.ms)), c.text) << c.ms;
 }
 
-TEST(TrackVariant, RoundTripKeepsEveryField)
+TEST(TrackItem, QmlReadsItsFieldsAndHandsTheWholeTrackBack)
 {
-    Track track = PlayerViewsRig::track("t1");
-    track.artistId = "a1";
-    track.albumId = "al1";
-    track.albumTitle = "Album";
-    track.coverUrl = "http://c/1.jpg";
-    track.genres = {"rock", "pop"};
-    const QVariantMap map = trackToVariant(track);
-    EXPECT_EQ(map.value("durationText").toString(), "4:00");
-    EXPECT_EQ(trackFromVariant(map), track);
+    Track full = PlayerViewsRig::track("t1");
+    full.artistId = "a1";
+    full.albumId = "al1";
+    full.albumTitle = "Album";
+    full.coverUrl = "http://c/1.jpg";
+    full.genres = {"rock", "pop"};
+    const Track bare = PlayerViewsRig::track("t2");
+
+    QQmlEngine engine;
+    QJSValue read = engine.evaluate("(t => [t.id, t.title, t.artistName, t.albumTitle, t.coverUrl, "
+                                    "t.durationMs, t.durationText].join('|'))");
+    QJSValue identity = engine.evaluate("(t => t)");
+    const struct {
+        Track track;
+        QString seen;
+    } cases[] = {
+        {full, "t1|Title t1|Artist t1|Album|http://c/1.jpg|240000|4:00"},
+        {bare, "t2|Title t2|Artist t2|||240000|4:00"},
+    };
+    for (const auto &c : cases) {
+        const QJSValue item = engine.toScriptValue(TrackItem(c.track));
+        EXPECT_EQ(read.call({item}).toString(), c.seen);
+        EXPECT_EQ(engine.fromScriptValue<TrackItem>(identity.call({item})).track(), c.track);
+    }
 }
 
 TEST(PlayerViewModel, NothingCurrentThenTheTrackThatPlays)
@@ -305,7 +321,7 @@ TEST(TrackOptions, PlayNextPutsTheTrackRightAfterTheCurrentOne)
         ASSERT_EQ(currentId(*rig.handler), c.current);
 
         TrackOptionsViewModel options(rig.container());
-        options.setTrack(trackToVariant(PlayerViewsRig::track("n")));
+        options.setTrack(TrackItem(PlayerViewsRig::track("n")));
         options.playNext();
         ASSERT_TRUE(waitUntil([&] { return !ownMessages(snackBars).isEmpty(); }));
         EXPECT_EQ(ownMessages(snackBars), QStringList{"Playing next: Title n"});
@@ -324,7 +340,7 @@ TEST(TrackOptions, PlayNextWithoutAStreamAddressQueuesNothingAndSaysNothing)
     rig.play({"a", "b"});
     rig.source->missing = {"n"};
     TrackOptionsViewModel options(rig.container());
-    options.setTrack(trackToVariant(PlayerViewsRig::track("n")));
+    options.setTrack(TrackItem(PlayerViewsRig::track("n")));
     options.playNext();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
@@ -341,7 +357,7 @@ TEST(TrackOptions, ArtistAndAlbumEntriesOpenPagesOnlyWithIds)
     TrackOptionsViewModel options(rig.container());
 
     Track bare = PlayerViewsRig::track("t");
-    options.setTrack(trackToVariant(bare));
+    options.setTrack(TrackItem(bare));
     EXPECT_FALSE(options.hasAlbum());
     const QString before = router->location();
     options.viewArtist();
@@ -352,7 +368,7 @@ TEST(TrackOptions, ArtistAndAlbumEntriesOpenPagesOnlyWithIds)
     full.artistId = "ar1";
     full.albumId = "al1";
     full.albumTitle = "Album";
-    options.setTrack(trackToVariant(full));
+    options.setTrack(TrackItem(full));
     EXPECT_TRUE(options.hasAlbum());
     options.viewArtist();
     EXPECT_EQ(router->location(), "/artist/ar1");
@@ -434,14 +450,12 @@ TEST(QueueViewModel, RowsFollowThePlayingOrderAndActOnTheirItem)
 {
     PlayerViewsRig rig;
     QueueViewModel queue(rig.container());
+    QAbstractItemModelTester tester(&queue, QAbstractItemModelTester::FailureReportingMode::Fatal);
     rig.play({"a", "b", "a", "c"});
     ASSERT_EQ(queue.pageState().status, PageState::Ready);
     ASSERT_EQ(queue.count(), 4);
     const auto rowId = [&](int row) {
-        return queue.data(queue.index(row), QueueViewModel::TrackRole)
-            .toMap()
-            .value("id")
-            .toString();
+        return queue.data(queue.index(row), QueueViewModel::TrackRole).value<TrackItem>().id();
     };
     const auto rowPlaying = [&](int row) {
         return queue.data(queue.index(row), QueueViewModel::IsPlayingRole).toBool();
@@ -542,7 +556,7 @@ TEST(AddToPlaylist, ListsThePlaylistsAndAddsWithAConfirmation)
         ScriptedResponse::json(409, QJsonObject{{"error", "Track already in playlist"}}));
     SnackBarRecorder snackBars;
     AddToPlaylistViewModel sheet(rig.container());
-    sheet.setTrack(trackToVariant(PlayerViewsRig::track("t1")));
+    sheet.setTrack(TrackItem(PlayerViewsRig::track("t1")));
     QSignalSpy added(&sheet, &AddToPlaylistViewModel::added);
     ASSERT_TRUE(waitUntil([&] { return sheet.pageState().status == PageState::Ready; }));
     ASSERT_EQ(sheet.playlists().size(), 2);
@@ -573,7 +587,7 @@ TEST(AddToPlaylist, NoPlaylistsAndAnUnreachableBackend)
     PlayerViewsRig rig;
     SnackBarRecorder snackBars;
     AddToPlaylistViewModel sheet(rig.container());
-    sheet.setTrack(trackToVariant(PlayerViewsRig::track("t1")));
+    sheet.setTrack(TrackItem(PlayerViewsRig::track("t1")));
     ASSERT_TRUE(waitUntil([&] { return sheet.pageState().status == PageState::Ready; }));
     EXPECT_TRUE(sheet.playlists().isEmpty());
 

@@ -1,6 +1,5 @@
 #include "features/albums/presentation/album_detail_view_model.h"
 
-#include "core/async/detached.h"
 #include "core/router/locations.h"
 #include "features/albums/data/album_repository_provider.h"
 #include "features/tracks/presentation/catalogue_actions.h"
@@ -70,8 +69,7 @@ void AlbumDetailViewModel::playFrom(int index)
 void AlbumDetailViewModel::shuffle()
 {
     if (!tracks_->tracks().isEmpty())
-        runDetached(catalogue::shuffleTracks(container(), tracks_->tracks()),
-                    QStringLiteral("AlbumDetail"), QStringLiteral("shuffle"));
+        catalogue::shuffleTracks(container(), tracks_->tracks());
 }
 
 void AlbumDetailViewModel::openArtist()

@@ -3,9 +3,9 @@
 #include "features/home/domain/home_providers.h"
 #include "features/player/data/player_service.h"
 #include "features/player/player_providers.h"
-#include "features/player/presentation/track_variant.h"
 #include "features/playlists/providers/playlist_providers.h"
 #include "features/recommendations/recommendations_providers.h"
+#include "features/tracks/presentation/track_item.h"
 #include "features/updates/domain/update_provider.h"
 #include "l10n/app_localizations_provider.h"
 
@@ -19,14 +19,6 @@ namespace {
 template <typename T> PageState rowStateOf(const graph::AsyncValue<T> &value)
 {
     return value.isLoading() ? PageState() : pageStateOf(value);
-}
-
-QVariantList tracksToVariant(const QList<Track> &tracks)
-{
-    QVariantList list;
-    for (const Track &track : tracks)
-        list.append(trackToVariant(track));
-    return list;
 }
 
 } // namespace
@@ -73,13 +65,13 @@ void HomeViewModel::watchRows()
     watch(recentlyPlayedProvider, [this](const graph::AsyncValue<QList<Track>> &value) {
         recentState_ = rowStateOf(value);
         recent_ = value.hasValue() ? *value.value() : QList<Track>();
-        recentTracks_ = tracksToVariant(recent_);
+        recentTracks_ = trackItems(recent_);
         emit recentChanged();
     });
     watch(homeRecommendationsProvider, [this](const graph::AsyncValue<QList<Track>> &value) {
         recommendedState_ = rowStateOf(value);
         recommended_ = value.hasValue() ? *value.value() : QList<Track>();
-        recommendedTracks_ = tracksToVariant(recommended_);
+        recommendedTracks_ = trackItems(recommended_);
         emit recommendedChanged();
     });
     watch(allPlaylistsProvider, [this](const graph::AsyncValue<QList<Playlist>> &value) {

@@ -26,7 +26,7 @@ class HomeViewModel : public graph::GraphViewModel {
     QML_ELEMENT
     Q_PROPERTY(QString greeting READ greeting NOTIFY greetingChanged)
     Q_PROPERTY(orvo::PageState recentState READ recentState NOTIFY recentChanged)
-    // Tracks as the shared track views take them (trackToVariant).
+    // Tracks as the shared track views take them (TrackItem).
     Q_PROPERTY(QVariantList recentTracks READ recentTracks NOTIFY recentChanged)
     Q_PROPERTY(orvo::PageState recommendedState READ recommendedState NOTIFY recommendedChanged)
     Q_PROPERTY(QVariantList recommendedTracks READ recommendedTracks NOTIFY recommendedChanged)

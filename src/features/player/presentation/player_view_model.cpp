@@ -3,9 +3,8 @@
 #include "core/async/detached.h"
 #include "core/router/app_router_provider.h"
 #include "core/router/locations.h"
+#include "core/utils/duration_format.h"
 #include "features/player/player_providers.h"
-#include "features/player/presentation/duration_format.h"
-#include "features/player/presentation/track_variant.h"
 #include "features/playlists/providers/playlist_providers.h"
 
 #include <algorithm>
@@ -68,9 +67,9 @@ void PlayerViewModel::watchPlayer()
           });
 }
 
-QVariantMap PlayerViewModel::track() const
+TrackItem PlayerViewModel::track() const
 {
-    return track_ ? trackToVariant(*track_) : QVariantMap();
+    return track_ ? TrackItem(*track_) : TrackItem();
 }
 
 QString PlayerViewModel::repeatMode() const

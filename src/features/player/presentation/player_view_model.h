@@ -2,10 +2,9 @@
 
 #include "core/async/subscription.h"
 #include "core/graph/graph_view_model.h"
-#include "features/tracks/domain/track.h"
+#include "features/tracks/presentation/track_item.h"
 
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -19,7 +18,7 @@ class PlayerViewModel : public graph::GraphViewModel {
     QML_ELEMENT
     Q_PROPERTY(bool hasTrack READ hasTrack NOTIFY trackChanged)
     // The current track as TrackTile takes it; empty without one.
-    Q_PROPERTY(QVariantMap track READ track NOTIFY trackChanged)
+    Q_PROPERTY(orvo::TrackItem track READ track NOTIFY trackChanged)
     Q_PROPERTY(QString title READ title NOTIFY trackChanged)
     Q_PROPERTY(QString artistName READ artistName NOTIFY trackChanged)
     Q_PROPERTY(QString coverUrl READ coverUrl NOTIFY trackChanged)
@@ -44,7 +43,7 @@ public:
     PlayerViewModel(graph::ProviderContainer &container, QObject *parent = nullptr);
 
     bool hasTrack() const { return track_.has_value(); }
-    QVariantMap track() const;
+    TrackItem track() const;
     QString title() const { return track_ ? track_->title : QString(); }
     QString artistName() const { return track_ ? track_->artistName : QString(); }
     QString coverUrl() const { return track_ ? track_->coverUrl.value_or(QString()) : QString(); }

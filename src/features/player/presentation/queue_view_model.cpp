@@ -4,7 +4,7 @@
 #include "core/graph/provider_scope.h"
 #include "features/player/domain/media_item_track.h"
 #include "features/player/player_providers.h"
-#include "features/player/presentation/track_variant.h"
+#include "features/tracks/presentation/track_item.h"
 
 namespace orvo {
 
@@ -53,7 +53,7 @@ QVariant QueueViewModel::data(const QModelIndex &index, int role) const
     const MediaItem &item = items_.at(index.row());
     switch (role) {
     case TrackRole:
-        return trackToVariant(trackFromMediaItem(item));
+        return QVariant::fromValue(TrackItem(trackFromMediaItem(item)));
     case IsPlayingRole:
         return item.id == currentId_;
     default:

@@ -6,7 +6,6 @@
 #include "core/utils/snack_bar_helper.h"
 #include "core/utils/token_redaction.h"
 #include "features/player/player_providers.h"
-#include "features/player/presentation/track_variant.h"
 
 #include <QDebug>
 
@@ -21,22 +20,21 @@ TrackOptionsViewModel::TrackOptionsViewModel(graph::ProviderContainer &container
 {
 }
 
-void TrackOptionsViewModel::setTrack(const QVariantMap &track)
+void TrackOptionsViewModel::setTrack(const TrackItem &track)
 {
-    if (track == trackMap_)
+    if (track.track() == track_)
         return;
-    trackMap_ = track;
-    track_ = trackFromVariant(track);
+    track_ = track.track();
     emit trackChanged();
 }
 
 void TrackOptionsViewModel::playNext()
 {
     // The sheet closes at once; the work goes on without it.
-    _playNext(&container(), track_);
+    queueNext(&container(), track_);
 }
 
-QCoro::Task<> TrackOptionsViewModel::_playNext(graph::ProviderContainer *container, Track track)
+QCoro::Task<> TrackOptionsViewModel::queueNext(graph::ProviderContainer *container, Track track)
 {
     const auto service = container->read(playerServiceProvider);
     try {

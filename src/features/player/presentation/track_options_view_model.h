@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/graph/graph_view_model.h"
-#include "features/tracks/domain/track.h"
+#include "features/tracks/presentation/track_item.h"
 
 #include <QCoro/QCoroTask>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace orvo {
@@ -13,7 +12,7 @@ namespace orvo {
 class TrackOptionsViewModel : public graph::GraphViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap track READ track WRITE setTrack NOTIFY trackChanged)
+    Q_PROPERTY(orvo::TrackItem track READ track WRITE setTrack NOTIFY trackChanged)
     // The "View Album" entry is listed for tracks with an album title.
     Q_PROPERTY(bool hasAlbum READ hasAlbum NOTIFY trackChanged)
 
@@ -21,8 +20,8 @@ public:
     explicit TrackOptionsViewModel(QObject *parent = nullptr);
     TrackOptionsViewModel(graph::ProviderContainer &container, QObject *parent = nullptr);
 
-    QVariantMap track() const { return trackMap_; }
-    void setTrack(const QVariantMap &track);
+    TrackItem track() const { return TrackItem(track_); }
+    void setTrack(const TrackItem &track);
     bool hasAlbum() const { return track_.albumTitle.has_value(); }
 
     // Queues the track right after the current one; a short confirmation
@@ -36,9 +35,8 @@ signals:
     void trackChanged();
 
 private:
-    static QCoro::Task<> _playNext(graph::ProviderContainer *container, Track track);
+    static QCoro::Task<> queueNext(graph::ProviderContainer *container, Track track);
 
-    QVariantMap trackMap_;
     Track track_;
 };
 

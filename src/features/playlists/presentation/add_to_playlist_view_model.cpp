@@ -4,7 +4,6 @@
 #include "core/network/transport_error.h"
 #include "core/utils/snack_bar_helper.h"
 #include "features/downloads/downloads_providers.h"
-#include "features/player/presentation/track_variant.h"
 #include "features/playlists/providers/playlist_providers.h"
 
 #include <QDebug>
@@ -43,12 +42,11 @@ void AddToPlaylistViewModel::watchPlaylists()
     });
 }
 
-void AddToPlaylistViewModel::setTrack(const QVariantMap &track)
+void AddToPlaylistViewModel::setTrack(const TrackItem &track)
 {
-    if (track == trackMap_)
+    if (track.track() == track_)
         return;
-    trackMap_ = track;
-    track_ = trackFromVariant(track);
+    track_ = track.track();
     emit trackChanged();
 }
 

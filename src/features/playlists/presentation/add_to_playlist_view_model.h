@@ -2,7 +2,7 @@
 
 #include "core/graph/graph_view_model.h"
 #include "core/graph/page_state.h"
-#include "features/tracks/domain/track.h"
+#include "features/tracks/presentation/track_item.h"
 
 #include <QCoro/QCoroTask>
 #include <QVariantList>
@@ -16,7 +16,7 @@ namespace orvo {
 class AddToPlaylistViewModel : public graph::GraphViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap track READ track WRITE setTrack NOTIFY trackChanged)
+    Q_PROPERTY(orvo::TrackItem track READ track WRITE setTrack NOTIFY trackChanged)
     Q_PROPERTY(orvo::PageState pageState READ pageState NOTIFY playlistsChanged)
     // One map per playlist: id, name, coverUrl, subtitle.
     Q_PROPERTY(QVariantList playlists READ playlists NOTIFY playlistsChanged)
@@ -25,8 +25,8 @@ public:
     explicit AddToPlaylistViewModel(QObject *parent = nullptr);
     AddToPlaylistViewModel(graph::ProviderContainer &container, QObject *parent = nullptr);
 
-    QVariantMap track() const { return trackMap_; }
-    void setTrack(const QVariantMap &track);
+    TrackItem track() const { return TrackItem(track_); }
+    void setTrack(const TrackItem &track);
     PageState pageState() const { return state_; }
     QVariantList playlists() const { return playlists_; }
 
@@ -43,7 +43,6 @@ private:
     void watchPlaylists();
     QCoro::Task<> addToPlaylist(QString playlistId, QString name);
 
-    QVariantMap trackMap_;
     Track track_;
     PageState state_;
     QVariantList playlists_;

@@ -8,9 +8,8 @@
 #include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
 #include "features/downloads/downloads_providers.h"
-#include "features/player/data/player_service.h"
-#include "features/player/player_providers.h"
 #include "features/playlists/providers/playlist_providers.h"
+#include "features/tracks/presentation/catalogue_actions.h"
 
 #include <QClipboard>
 #include <QDebug>
@@ -27,7 +26,7 @@ PlaylistDetailViewModel::PlaylistDetailViewModel(QObject *parent)
 
 PlaylistDetailViewModel::PlaylistDetailViewModel(graph::ProviderContainer &container,
                                                  QObject *parent)
-    : GraphViewModel(container, parent), visible_(new PlaylistTrackListModel(this)),
+    : GraphViewModel(container, parent), visible_(new TrackListModel(this)),
       refresh_(new PageRefresh(this, container))
 {
     connect(refresh_, &PageRefresh::runningChanged, this,
@@ -104,32 +103,19 @@ void PlaylistDetailViewModel::refresh()
 void PlaylistDetailViewModel::playAll()
 {
     if (playlist_ && !playlist_->tracks.isEmpty())
-        _play(playlist_->tracks, 0, false);
+        catalogue::playTracks(container(), playlist_->tracks, 0);
 }
 
 void PlaylistDetailViewModel::shuffleAll()
 {
     if (playlist_ && !playlist_->tracks.isEmpty())
-        _play(playlist_->tracks, 0, true);
+        catalogue::shuffleTracks(container(), playlist_->tracks);
 }
 
 void PlaylistDetailViewModel::playFrom(int row)
 {
     if (row >= 0 && row < visible_->rowCount())
-        _play(visible_->tracks(), row, false);
-}
-
-QCoro::Task<> PlaylistDetailViewModel::_play(QList<Track> tracks, int startIndex, bool shuffle)
-{
-    const std::shared_ptr<PlayerService> player = container().read(playerServiceProvider);
-    try {
-        // Named before it is awaited: GCC 12 can free a temporary task too early.
-        QCoro::Task<> started = shuffle ? playShuffled(container(), std::move(tracks))
-                                        : player->playTracks(std::move(tracks), startIndex);
-        co_await std::move(started);
-    } catch (const std::exception &error) {
-        qCWarning(playlistsLog).noquote() << "[Playlist] Could not play:" << error.what();
-    }
+        catalogue::playTracks(container(), visible_->tracks(), row);
 }
 
 void PlaylistDetailViewModel::removeTrack(int row)

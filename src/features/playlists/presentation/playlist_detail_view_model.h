@@ -5,7 +5,7 @@
 #include "core/graph/page_state.h"
 #include "core/router/page_refresh.h"
 #include "features/playlists/domain/playlist.h"
-#include "features/playlists/presentation/playlist_track_list_model.h"
+#include "features/tracks/presentation/track_list_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QSet>
@@ -34,7 +34,7 @@ class PlaylistDetailViewModel : public graph::GraphViewModel {
     Q_PROPERTY(int trackCount READ trackCount NOTIFY changed)
     // The playlist's tracks for the download button.
     Q_PROPERTY(QVariant allTracks READ allTracks NOTIFY changed)
-    Q_PROPERTY(orvo::PlaylistTrackListModel *tracks READ tracks CONSTANT)
+    Q_PROPERTY(orvo::TrackListModel *tracks READ tracks CONSTANT)
 
 public:
     explicit PlaylistDetailViewModel(QObject *parent = nullptr);
@@ -51,7 +51,7 @@ public:
     bool isLikedPlaylist() const;
     int trackCount() const { return playlist_ ? int(playlist_->tracks.size()) : 0; }
     QVariant allTracks() const;
-    PlaylistTrackListModel *tracks() const { return visible_; }
+    TrackListModel *tracks() const { return visible_; }
 
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void playAll();
@@ -81,7 +81,6 @@ signals:
 private:
     void showValue(const graph::AsyncValue<std::optional<Playlist>> &value);
     void showVisibleTracks();
-    QCoro::Task<> _play(QList<Track> tracks, int startIndex, bool shuffle);
     QCoro::Task<> removeTrackById(QString trackId);
     QCoro::Task<> moveTrackTo(QString trackId, QString targetId);
     QCoro::Task<> saveDetails(QString name, bool isPublic);
@@ -94,7 +93,7 @@ private:
     QSet<QString> removed_;
     // Moves sent and not yet answered.
     int movesOnTheirWay_ = 0;
-    PlaylistTrackListModel *visible_;
+    TrackListModel *visible_;
     PageRefresh *refresh_;
 };
 

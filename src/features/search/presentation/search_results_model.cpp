@@ -1,6 +1,6 @@
 #include "features/search/presentation/search_results_model.h"
 
-#include "features/player/presentation/track_variant.h"
+#include "features/tracks/presentation/track_item.h"
 
 namespace orvo {
 
@@ -19,7 +19,8 @@ QString kindName(EntityType type)
     }
     return {};
 }
-// Every row answers every role, so that list delegates can require them all.
+// Every row answers every role of this model, so that list delegates can
+// require them all.
 QVariant emptyValue(int role)
 {
     switch (role) {
@@ -28,9 +29,10 @@ QVariant emptyValue(int role)
     case SearchResultsModel::IsPublicRole:
         return false;
     case SearchResultsModel::TrackRole:
-        return QVariantMap();
+        return QVariant::fromValue(TrackItem());
     default:
-        return QString();
+        // Qt's own roles (size hints, decorations...) have no value here.
+        return role >= Qt::UserRole ? QVariant(QString()) : QVariant();
     }
 }
 } // namespace
@@ -66,7 +68,7 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
         case ImageUrlRole:
             return track.coverUrl.value_or(QString());
         case TrackRole:
-            return trackToVariant(track);
+            return QVariant::fromValue(TrackItem(track));
         }
         break;
     }

@@ -2,10 +2,7 @@
 
 #include "core/async/detached.h"
 #include "core/router/app_router_provider.h"
-#include "core/utils/log_categories.h"
 #include "features/player/player_providers.h"
-
-#include <QDebug>
 
 namespace orvo::catalogue {
 
@@ -21,14 +18,10 @@ void playTracks(graph::ProviderContainer &container, QList<Track> tracks, int st
                 QStringLiteral("Catalogue"), QStringLiteral("playTracks"));
 }
 
-QCoro::Task<> shuffleTracks(graph::ProviderContainer &container, QList<Track> tracks)
+void shuffleTracks(graph::ProviderContainer &container, QList<Track> tracks)
 {
-    try {
-        QCoro::Task<> shuffled = playShuffled(container, std::move(tracks));
-        co_await std::move(shuffled);
-    } catch (const std::exception &error) {
-        qCWarning(catalogueLog).noquote() << "[Catalogue] shuffle failed:" << error.what();
-    }
+    runDetached(playShuffled(container, std::move(tracks)), QStringLiteral("Catalogue"),
+                QStringLiteral("shuffleTracks"));
 }
 
 void pushIfId(graph::ProviderContainer &container, QString (*location)(const QString &),

@@ -3,7 +3,6 @@
 #include "core/graph/provider_container.h"
 #include "features/tracks/domain/track.h"
 
-#include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
 
@@ -18,7 +17,7 @@ namespace catalogue {
 void playTrack(graph::ProviderContainer &container, Track track);
 void playTracks(graph::ProviderContainer &container, QList<Track> tracks, int startIndex);
 // Turns shuffle on, for the controls too, then plays the tracks.
-QCoro::Task<> shuffleTracks(graph::ProviderContainer &container, QList<Track> tracks);
+void shuffleTracks(graph::ProviderContainer &container, QList<Track> tracks);
 // Pushes the location of the id when it is present and not empty.
 void pushIfId(graph::ProviderContainer &container, QString (*location)(const QString &),
               const std::optional<QString> &id);

@@ -5,7 +5,7 @@
 #include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
 #include "features/player/player_providers.h"
-#include "features/player/presentation/duration_format.h"
+#include "core/utils/duration_format.h"
 #include "features/tracks/data/track_repository_provider.h"
 #include "features/tracks/presentation/catalogue_actions.h"
 

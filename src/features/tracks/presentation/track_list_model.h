@@ -8,8 +8,9 @@
 
 namespace orvo {
 
-// Tracks in playing order for a virtualised list; each row also carries the
-// whole track in its key-value form for the shared track row.
+// Tracks in playing order for a virtualised list (an album's, a playlist's).
+// Rows are built on demand, so ten thousand tracks cost only the rows a view
+// shows; each row also carries the whole track as a TrackItem.
 class TrackListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -35,12 +36,17 @@ public:
 
     const QList<Track> &tracks() const { return tracks_; }
     // Unchanged lists keep their rows (and the delegates showing them).
-    void setTracks(const QList<Track> &tracks);
+    void setTracks(QList<Track> tracks);
+    void removeAt(int row);
+    void move(int from, int to);
 
 signals:
     void countChanged();
 
 private:
+    // Rows from `first` on show a new number after a removal or a move.
+    void renumberFrom(int first);
+
     QList<Track> tracks_;
 };
 

@@ -1,4 +1,4 @@
-#include "features/player/presentation/duration_format.h"
+#include "core/utils/duration_format.h"
 
 namespace orvo::DurationExtensions {
 
