@@ -310,9 +310,12 @@ TEST_F(SearchScreenTest, AlbumRowOpensItsPageAndItsOptionsOpenTheArtist)
     QQuickItem *row = ui.waitFor("albumRow_qobuz_a1");
     ASSERT_NE(row, nullptr);
     const QPointF centre = row->mapToScene({row->width() / 2, row->height() / 2});
+    const QString searching = ui.location();
     QTest::mouseClick(ui.window, Qt::RightButton, {}, centre.toPoint());
     QQuickItem *entry = ui.waitFor("viewArtistEntry");
     ASSERT_NE(entry, nullptr);
+    // The right button asks for the options only: the album does not open.
+    EXPECT_EQ(ui.location(), searching);
     // Once the sheet has risen.
     ASSERT_TRUE(waitUntil([&] {
         return entry->mapToScene({0, entry->height()}).y() <= ui.window->height();
@@ -469,7 +472,7 @@ TEST(ArtistScreen, SevenGenresShowFiveChipsAndNoPictureShowsThePlaceholder)
     EXPECT_TRUE(ui.waitForLocation("/album/a2"));
 }
 
-TEST(ArtistScreen, TheMenuKeyOnAnAlbumCardOpensThatAlbumsOptionsUntilEscape)
+TEST(ArtistScreen, AnAlbumCardsOptionsOpenByKeyOrRightButtonWithoutLeavingThePage)
 {
     CatalogueScreens screens(QStringLiteral("/artist/ar"));
     Artist artist;
@@ -492,6 +495,12 @@ TEST(ArtistScreen, TheMenuKeyOnAnAlbumCardOpensThatAlbumsOptionsUntilEscape)
     // A closed sheet is gone, not hidden.
     EXPECT_TRUE(waitUntil([&] { return sheets() == 0; }));
     EXPECT_TRUE(ui.find("albumCard_1")->hasActiveFocus());
+
+    QQuickItem *card = ui.find("albumCard_0");
+    QTest::mouseClick(ui.window, Qt::RightButton, {},
+                      card->mapToScene({card->width() / 2, card->height() / 2}).toPoint());
+    ASSERT_NE(ui.waitFor("viewArtistEntry"), nullptr);
+    EXPECT_TRUE(ui.showsText("Album a1"));
     EXPECT_EQ(ui.location(), "/artist/ar");
 }
 

@@ -33,9 +33,11 @@ T.ItemDelegate {
     Keys.onEnterPressed: clicked()
     Keys.onMenuPressed: optionsRequested()
 
-    TapHandler {
+    // Takes the right button away from the row, which would open it.
+    MouseArea {
+        anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        onTapped: row.optionsRequested()
+        onClicked: row.optionsRequested()
     }
 
     contentItem: RowLayout {

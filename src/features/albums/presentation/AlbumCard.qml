@@ -40,9 +40,11 @@ T.AbstractButton {
                                                       artistId: artistId, coverUrl: coverUrl }).open();
     }
 
-    TapHandler {
+    // Takes the right button away from the card, which would open the album.
+    MouseArea {
+        anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        onTapped: card.openOptions()
+        onClicked: card.openOptions()
     }
 
     contentItem: Column {
