@@ -486,11 +486,21 @@ TEST(ArtistScreen, AnAlbumCardsOptionsOpenByKeyOrRightButtonWithoutLeavingThePag
         ui.forEachItem([&](QQuickItem *item) { count += item->objectName() == "viewArtistEntry"; });
         return count;
     };
+    // The card shows its title once; an open sheet for it shows it again.
+    const auto shownTimes = [&](const QString &text) {
+        int count = 0;
+        ui.forEachItem([&](QQuickItem *item) {
+            count += item->isVisible() && item->inherits("QQuickText") &&
+                     item->property("text").toString() == text;
+        });
+        return count;
+    };
 
     ui.waitFor("albumCard_1")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(ui.window, Qt::Key_Menu);
     ASSERT_NE(ui.waitFor("viewArtistEntry"), nullptr);
-    EXPECT_TRUE(ui.showsText("Album a2"));
+    EXPECT_EQ(shownTimes("Album a2"), 2);
+    EXPECT_EQ(shownTimes("Album a1"), 1);
     QTest::keyClick(ui.window, Qt::Key_Escape);
     // A closed sheet is gone, not hidden.
     EXPECT_TRUE(waitUntil([&] { return sheets() == 0; }));
@@ -500,7 +510,7 @@ TEST(ArtistScreen, AnAlbumCardsOptionsOpenByKeyOrRightButtonWithoutLeavingThePag
     QTest::mouseClick(ui.window, Qt::RightButton, {},
                       card->mapToScene({card->width() / 2, card->height() / 2}).toPoint());
     ASSERT_NE(ui.waitFor("viewArtistEntry"), nullptr);
-    EXPECT_TRUE(ui.showsText("Album a1"));
+    EXPECT_EQ(shownTimes("Album a1"), 2);
     EXPECT_EQ(ui.location(), "/artist/ar");
 }
 
