@@ -316,6 +316,11 @@ TEST_F(SearchScreenTest, AlbumRowOpensItsPageAndItsOptionsOpenTheArtist)
     ASSERT_NE(entry, nullptr);
     // The right button asks for the options only: the album does not open.
     EXPECT_EQ(ui.location(), searching);
+    // Tab in the sheet shows where the keyboard is, though the entry is alone.
+    EXPECT_FALSE(entry->property("visualFocus").toBool());
+    QTest::keyClick(ui.window, Qt::Key_Tab);
+    EXPECT_TRUE(entry->hasActiveFocus());
+    EXPECT_TRUE(entry->property("visualFocus").toBool());
     // Once the sheet has risen.
     ASSERT_TRUE(waitUntil([&] {
         return entry->mapToScene({0, entry->height()}).y() <= ui.window->height();

@@ -73,11 +73,20 @@ AppBottomSheet {
             Layout.fillWidth: true
         }
         CatalogueRow {
+            id: viewArtistEntry
             objectName: "viewArtistEntry"
             Layout.fillWidth: true
             focus: true
             title: sheet.viewArtistText
             leadingSize: 24
+            // The sheet's one control: Tab finds no other, so it shows the
+            // ring here (a control only rings on focus that came by keyboard).
+            Keys.onTabPressed: viewArtistEntry.showKeyboardFocus()
+            Keys.onBacktabPressed: viewArtistEntry.showKeyboardFocus()
+            function showKeyboardFocus() {
+                focus = false;
+                forceActiveFocus(Qt.TabFocusReason);
+            }
             onClicked: {
                 const artistId = sheet.artistId;
                 sheet.close();
