@@ -11,6 +11,7 @@
 #include "features/playlists/data/playlist_repository.h"
 #include "features/playlists/providers/playlist_providers.h"
 #include "features/tracks/data/track_repository_provider.h"
+#include "support/log_capture.h"
 #include "support/scripted_http_server.h"
 
 #include <QJsonArray>
@@ -227,6 +228,23 @@ TEST(Accessibility, EveryInteractiveElementHasARoleAndAName)
         std::cout << "[ a11y     ] " << screen.name << ": " << named << "/" << total
                   << " interactive elements named\n";
         EXPECT_GT(total, 0);
+    }
+}
+
+// Every screen and sheet builds whole: a part QML could not make (a
+// component that fails to load, a name it cannot resolve) is logged, not shown.
+TEST(Screens, EveryScreenAndSheetBuildsWithoutAQmlWarning)
+{
+    for (const ScreenCase &screen : screens()) {
+        SCOPED_TRACE(screen.name);
+        A11yRig rig;
+        LogCapture log;
+        UiHarness ui(rig.options(screen.location, screen.signedIn));
+        screen.open(ui);
+        ui.settle();
+        for (const QString &line : log.lines())
+            EXPECT_FALSE(line.contains(".qml:") || line.contains("Component is not ready"))
+                << line.toStdString();
     }
 }
 

@@ -1,4 +1,5 @@
-pragma ComponentBehavior: Bound
+// Not Bound: the list makes its header and footer outside the context they
+// are declared in.
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -141,44 +142,14 @@ Rectangle {
         }
     }
 
-    // The pinned bar: always there, its title shown once the header has
-    // scrolled away.
-    Rectangle {
-        id: bar
-        anchors.top: parent.top
-        anchors.left: parent.left
-        anchors.right: parent.right
-        height: 56
+    CollapsedBar {
+        list: trackList
         visible: pageModel.pageState.status !== PageState.Loading
-        readonly property bool collapsed: trackList.visible && trackList.contentY - trackList.originY > 300 - 56
-        color: collapsed ? Theme.surface : "transparent"
+        title: screen.title
+        titleStyle: AppTypography.titleLarge()
+        backFallback: "/library"
 
-        AppIconButton {
-            objectName: "playlistBack"
-            anchors.left: parent.left
-            anchors.leftMargin: 4
-            anchors.verticalCenter: parent.verticalCenter
-            iconName: "arrow_back"
-            iconColor: Theme.textPrimary
-            text: L10n.backLabel
-            onClicked: screen.goBack()
-        }
-        AppText {
-            anchors.left: parent.left
-            anchors.leftMargin: 64
-            anchors.right: actions.left
-            anchors.verticalCenter: parent.verticalCenter
-            visible: bar.collapsed
-            text: screen.title
-            elide: Text.ElideRight
-            wrapMode: Text.NoWrap
-            textStyle: AppTypography.titleLarge()
-        }
         Row {
-            id: actions
-            anchors.right: parent.right
-            anchors.rightMargin: 4
-            anchors.verticalCenter: parent.verticalCenter
             visible: pageView.showsContent
 
             AppIconButton {
