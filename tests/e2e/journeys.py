@@ -408,6 +408,12 @@ def search_and_open_album(client):
     client.find("heading", "Night Transit")
 
 
+def current_items(client):
+    """How many times the client has logged a new current queue item."""
+    with open(client.log, errors="replace") as log:
+        return sum("current media item: " in line and not line.endswith("null\n") for line in log)
+
+
 def journey_search_and_shuffle(session):
     client = Client(session)
     sign_in_with_the_keyboard(client, session)
@@ -430,8 +436,11 @@ def journey_search_and_shuffle(session):
     if sorted(played) != sorted("%s, %s" % (t, ARTIST) for t in ALBUM_TRACKS):
         raise JourneyFailed("shuffled play went %r" % played)
     wait_for("a listen for each", lambda: sorted(session.listens()[:6]) == sorted(ALBUM_TRACKS))
+    # On into the related tracks, which may begin with the same track again:
+    # the client's log tells each new current item, its name may not change.
+    items = current_items(client)
     client.press("push button", "Next track")
-    wait_for("the next track", lambda: now_playing(client) != played[-1], timeout=10)
+    wait_for("the next track", lambda: current_items(client) > items, timeout=10)
     client.keys("space")
     wait_for("the pause", lambda: not any(n.name == "Pause" for n in client.nodes()), timeout=5)
 
