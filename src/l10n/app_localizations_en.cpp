@@ -6,7 +6,7 @@ namespace orvo {
 
 namespace {
 // In the order of AppLocalizations::Key.
-const std::array<QString, AppLocalizations::keyCount> &texts()
+const std::array<QString, AppLocalizations::keyCount> &englishTexts()
 {
     static const std::array<QString, AppLocalizations::keyCount> table = {
         QStringLiteral("Good Morning"),
@@ -114,7 +114,7 @@ const std::array<QString, AppLocalizations::keyCount> &texts()
 
 QString AppLocalizationsEn::text(Key key) const
 {
-    return texts().at(std::size_t(key));
+    return englishTexts().at(std::size_t(key));
 }
 
 QString AppLocalizationsEn::trackCountLabel(int count) const

@@ -6,7 +6,7 @@ namespace orvo {
 
 namespace {
 // In the order of AppLocalizations::Key.
-const std::array<QString, AppLocalizations::keyCount> &texts()
+const std::array<QString, AppLocalizations::keyCount> &frenchTexts()
 {
     static const std::array<QString, AppLocalizations::keyCount> table = {
         QStringLiteral("Bonjour"),
@@ -114,7 +114,7 @@ const std::array<QString, AppLocalizations::keyCount> &texts()
 
 QString AppLocalizationsFr::text(Key key) const
 {
-    return texts().at(std::size_t(key));
+    return frenchTexts().at(std::size_t(key));
 }
 
 QString AppLocalizationsFr::trackCountLabel(int count) const

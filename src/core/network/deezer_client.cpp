@@ -5,7 +5,7 @@
 namespace orvo {
 
 namespace {
-QString sourceId(QString id)
+QString deezerSourceId(QString id)
 {
     return id.remove(QStringLiteral("deezer_"));
 }
@@ -21,12 +21,12 @@ QCoro::Task<QJsonObject> DeezerClient::request(const QString &kind, const QStrin
 
 QCoro::Task<QJsonObject> DeezerClient::getAlbum(QString id)
 {
-    return request(QStringLiteral("album"), sourceId(id));
+    return request(QStringLiteral("album"), deezerSourceId(id));
 }
 
 QCoro::Task<QJsonObject> DeezerClient::getArtist(QString id)
 {
-    return request(QStringLiteral("artist"), sourceId(id));
+    return request(QStringLiteral("artist"), deezerSourceId(id));
 }
 
 QCoro::Task<QJsonObject> DeezerClient::getPlaylist(QString id)

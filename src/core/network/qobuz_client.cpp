@@ -3,7 +3,7 @@
 namespace orvo {
 
 namespace {
-QString sourceId(QString id)
+QString qobuzSourceId(QString id)
 {
     return id.remove(QStringLiteral("qobuz_"));
 }
@@ -19,24 +19,24 @@ QCoro::Task<QJsonObject> QobuzClient::request(QString path, QVariantMap query)
 
 QCoro::Task<QJsonObject> QobuzClient::getAlbum(QString id)
 {
-    return request(QStringLiteral("/api/qobuz/album/get"), {{"album_id", sourceId(id)}});
+    return request(QStringLiteral("/api/qobuz/album/get"), {{"album_id", qobuzSourceId(id)}});
 }
 
 QCoro::Task<QJsonObject> QobuzClient::getArtist(QString id)
 {
     return request(QStringLiteral("/api/qobuz/artist/get"),
-                   {{"artist_id", sourceId(id)}, {"extra", "albums"}, {"limit", 50}});
+                   {{"artist_id", qobuzSourceId(id)}, {"extra", "albums"}, {"limit", 50}});
 }
 
 QCoro::Task<QJsonObject> QobuzClient::getTrack(QString id)
 {
-    return request(QStringLiteral("/api/qobuz/track/get"), {{"track_id", sourceId(id)}});
+    return request(QStringLiteral("/api/qobuz/track/get"), {{"track_id", qobuzSourceId(id)}});
 }
 
 QCoro::Task<QJsonObject> QobuzClient::getPlaylist(QString id)
 {
     return request(QStringLiteral("/api/qobuz/playlist/get"),
-                   {{"playlist_id", sourceId(id)}, {"extra", "tracks"}});
+                   {{"playlist_id", qobuzSourceId(id)}, {"extra", "tracks"}});
 }
 
 } // namespace orvo

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -69,5 +70,11 @@ private:
     std::vector<QString> keys_;      // objects only, parallel to items_
     std::vector<OrderedJson> items_; // object values or array items
 };
+
+// An optional text as a JSON value: the text, or null when absent.
+inline QJsonValue orNull(const std::optional<QString> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
 
 } // namespace orvo

@@ -1,6 +1,7 @@
 #include "features/albums/domain/album.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/ordered_json.h"
 
 #include <QHashFunctions>
 #include <QJsonArray>
@@ -11,11 +12,6 @@ namespace {
 
 const QString kUnknownAlbum = QStringLiteral("Unknown Album");
 const QString kUnknownArtist = QStringLiteral("Unknown Artist");
-
-QJsonValue orNull(const std::optional<QString> &value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
 
 // Album track records either omit their album (Qobuz) or name it by the
 // bare source number (Deezer); either way they belong to this album, and

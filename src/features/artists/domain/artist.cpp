@@ -1,6 +1,7 @@
 #include "features/artists/domain/artist.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/ordered_json.h"
 
 #include <QHashFunctions>
 #include <QJsonArray>
@@ -10,11 +11,6 @@ namespace orvo {
 namespace {
 
 const QString kUnknownArtist = QStringLiteral("Unknown Artist");
-
-QJsonValue orNull(const std::optional<QString> &value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
 
 // "image", else "picture": an object with "large" or "small". Real answers
 // often carry "picture" as the URL itself (with "image" null).

@@ -57,11 +57,6 @@ OrderedJson reorderBody(const QStringList &trackIds)
         {{QStringLiteral("track_ids"), QJsonArray::fromStringList(trackIds)}});
 }
 
-QJsonValue orNull(const std::optional<QString> &value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
 // One diagnostic line: the message, then the error's text form.
 void log(const char *message, const std::exception &error, const char *after = "")
 {

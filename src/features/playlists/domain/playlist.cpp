@@ -1,6 +1,7 @@
 #include "features/playlists/domain/playlist.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/ordered_json.h"
 #include "database/rows/playlist_row.h"
 
 #include <QHashFunctions>
@@ -11,11 +12,6 @@
 namespace orvo {
 
 namespace {
-
-QJsonValue orNull(const std::optional<QString> &value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
 
 // The value under the first key that is present and not null.
 QJsonValue firstOf(const QJsonObject &record, const char *first, const char *second)

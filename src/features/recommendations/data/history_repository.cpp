@@ -3,6 +3,7 @@
 #include "core/network/api_client.h"
 #include "core/utils/json_reader.h"
 #include "core/utils/log_categories.h"
+#include "core/utils/ordered_json.h"
 
 #include <QDebug>
 
@@ -13,11 +14,6 @@ namespace orvo {
 namespace {
 
 const QString kPath = QStringLiteral("/api/history");
-
-QJsonValue orNull(const std::optional<QString> &value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
 
 // A value that must be a string, present and not null.
 QString requiredString(const JsonReader &reader, const char *key)

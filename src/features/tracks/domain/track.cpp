@@ -1,6 +1,7 @@
 #include "features/tracks/domain/track.h"
 
 #include "core/utils/json_reader.h"
+#include "core/utils/ordered_json.h"
 #include "database/rows/cached_track.h"
 
 #include <QHashFunctions>
@@ -37,11 +38,6 @@ QStringList cachedGenres(const std::optional<QString> &stored)
             return textList(doc.array());
     }
     return stored->split(QLatin1Char(','), Qt::SkipEmptyParts);
-}
-
-QJsonValue orNull(const std::optional<QString> &value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
 
 std::optional<qint64> secondsToMs(const std::optional<qint64> &seconds)
