@@ -4,7 +4,7 @@
 #include "core/network/api_client.h"
 #include "database/app_database_provider.h"
 #include "features/playlists/data/playlist_repository.h"
-#include "features/playlists/providers/playlist_providers.h"
+#include "features/playlists/playlists_providers.h"
 #include "ui/ui_harness.h"
 
 namespace orvo::bench {

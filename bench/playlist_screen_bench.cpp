@@ -1,11 +1,11 @@
 // Opening a playlist of 10k tracks on the playlist page, from the
 // navigation until the first frame that shows the list, with the software
 // renderer and the program's own QML.
-#include "bench_main.h"
 #include "bench_fixtures.h"
-#include "library_ui.h"
+#include "bench_main.h"
 #include "core/router/app_router.h"
-#include "features/playlists/providers/playlist_providers.h"
+#include "features/playlists/playlists_providers.h"
+#include "library_ui.h"
 #include "ui/ui_harness.h"
 
 #include <QElapsedTimer>

@@ -27,14 +27,14 @@
 #include "features/player/player_providers.h"
 #include "features/player/presentation/player_view_model.h"
 #include "features/player/presentation/track_options_view_model.h"
+#include "features/playlists/playlists_providers.h"
 #include "features/playlists/presentation/add_to_playlist_view_model.h"
 #include "features/playlists/presentation/playlist_create_view_model.h"
 #include "features/playlists/presentation/playlist_detail_view_model.h"
 #include "features/playlists/presentation/playlists_library_view_model.h"
-#include "features/playlists/providers/playlist_providers.h"
 #include "features/search/presentation/search_view_model.h"
 #include "features/settings/presentation/settings_view_model.h"
-#include "features/spotify/data/spotify_providers.h"
+#include "features/spotify/spotify_providers.h"
 #include "features/tracks/presentation/track_detail_view_model.h"
 #include "support/fake_audio_engine.h"
 #include "support/fake_secure_store.h"
@@ -299,7 +299,7 @@ TEST(ViewModelTeardown, AViewModelDestroyedDuringAnAwaitIsNeverTouchedAgain)
                  runTask(rig.graph().read(playerServiceProvider)->playTracks({songT()}));
                  auto player = make<PlayerViewModel>();
                  EXPECT_TRUE(QTest::qWaitFor(
-                     [&] { return player->vm().likeState() == "notLiked"; }, 10000));
+                     [&] { return player->vm().likeState() == PlayerViewModel::NotLiked; }, 10000));
                  player->vm().toggleLike();
                  return player;
              },

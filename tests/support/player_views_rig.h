@@ -14,7 +14,7 @@
 #include "database/app_database_provider.h"
 #include "features/auth/auth_providers.h"
 #include "features/auth/data/auth_repository.h"
-#include "features/lyrics/presentation/lyrics_provider.h"
+#include "features/lyrics/lyrics_providers.h"
 #include "features/player/data/audio_source_repository.h"
 #include "features/player/data/orvo_audio_handler.h"
 #include "features/player/player_providers.h"

@@ -5,7 +5,7 @@
 #include "database/app_database_provider.h"
 #include "database/playlist_dao.h"
 #include "features/playlists/data/playlist_repository.h"
-#include "features/playlists/providers/playlist_providers.h"
+#include "features/playlists/playlists_providers.h"
 #include "support/pull_gesture.h"
 #include "support/scripted_http_server.h"
 

@@ -9,8 +9,7 @@
 #include "features/player/data/playback_log.h"
 #include "features/player/data/position_stream.h"
 #include "features/player/domain/media_item_track.h"
-#include "features/playlists/providers/playlist_providers.h"
-#include "features/recommendations/data/history_repository.h"
+#include "features/playlists/playlists_providers.h"
 #include "features/recommendations/recommendations_providers.h"
 
 #include <algorithm>
@@ -268,5 +267,24 @@ const graph::FutureProvider<bool> queueRestoreProvider(
         co_return restored;
     },
     {.name = "queueRestoreProvider"});
+
+namespace {
+
+QCoro::Task<> stopKeepingAndEnd(std::shared_ptr<OrvoAudioHandler> handler,
+                                std::shared_ptr<PlayQueueKeeper> keeper)
+{
+    // Keeping stops first: the emptied queue is not this account's to save.
+    keeper->stopKeeping();
+    co_await handler->endSession();
+}
+
+} // namespace
+
+std::function<QCoro::Task<>()> endPlaybackSession(graph::Ref &ref)
+{
+    return [handler = ref.read(audioHandlerProvider), keeper = ref.read(playQueueKeeperProvider)] {
+        return stopKeepingAndEnd(handler, keeper);
+    };
+}
 
 } // namespace orvo

@@ -16,6 +16,7 @@
 #include <QList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -76,5 +77,9 @@ extern const graph::Provider<std::shared_ptr<PlayQueueKeeper>> playQueueKeeperPr
 // one did), and from then on the queue is kept for the next run. Keep it
 // listened to for the whole run.
 extern const graph::FutureProvider<bool> queueRestoreProvider;
+
+// What signing out does to playback: the queue is no longer kept, then the
+// session ends. The providers are read now; the action may run later.
+std::function<QCoro::Task<>()> endPlaybackSession(graph::Ref &ref);
 
 } // namespace orvo

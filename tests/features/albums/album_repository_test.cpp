@@ -1,5 +1,5 @@
+#include "features/albums/albums_providers.h"
 #include "features/albums/data/album_repository.h"
-#include "features/albums/data/album_repository_provider.h"
 #include "support/catalogue_rig.h"
 
 #include <QCoreApplication>

@@ -32,29 +32,30 @@ protected:
 
 TEST_F(DownloadButtonTest, NoTracksNoButton)
 {
-    EXPECT_EQ(button({})->mode(), "hidden");
+    EXPECT_EQ(button({})->mode(), DownloadButtonViewModel::Hidden);
 }
 
 TEST_F(DownloadButtonTest, DownloadShowsProgressThenDoneAndRemoveTakesTheFilesAway)
 {
     server_.respond = [](const auto &) { return Answer{.size = 4096, .hold = true}; };
     const auto vm = button({track("a"), track("b")});
-    EXPECT_EQ(vm->mode(), "download");
+    EXPECT_EQ(vm->mode(), DownloadButtonViewModel::Download);
 
     vm->download();
     EXPECT_TRUE(marked());
-    EXPECT_EQ(vm->mode(), "progress");
+    EXPECT_EQ(vm->mode(), DownloadButtonViewModel::Progress);
     vm->download(); // pressing the ring does nothing
     ASSERT_TRUE(QTest::qWaitFor([&] { return server_.held() == 2; }, 10000));
     server_.release();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->mode() == "done"; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return vm->mode() == DownloadButtonViewModel::Done; }, 10000));
     EXPECT_DOUBLE_EQ(vm->progress(), 1.0);
     EXPECT_EQ(filesOnDisk().size(), 2);
 
     vm->remove();
     EXPECT_FALSE(marked());
-    EXPECT_EQ(vm->mode(), "download");
+    EXPECT_EQ(vm->mode(), DownloadButtonViewModel::Download);
     EXPECT_TRUE(QTest::qWaitFor([&] { return filesOnDisk().isEmpty(); }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !storedPath("b"); }, 10000));
     EXPECT_TRUE(snackBars_.messages().isEmpty());
@@ -66,11 +67,12 @@ TEST_F(DownloadButtonTest, FailedDownloadsAreToldOnceAndNeverShowDone)
     const auto vm = button({track("a"), track("b"), track("c")});
 
     vm->download();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->mode() != "progress"; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return vm->mode() != DownloadButtonViewModel::Progress; }, 10000));
 
     // Marked, but the files are missing: offered again, not shown as done.
     EXPECT_TRUE(marked());
-    EXPECT_EQ(vm->mode(), "download");
+    EXPECT_EQ(vm->mode(), DownloadButtonViewModel::Download);
     EXPECT_EQ(snackBars_.messages(), QStringList{"Échec du téléchargement : Erreur réseau"});
 }
 
@@ -80,13 +82,14 @@ TEST_F(DownloadButtonTest, AMarkedCollectionWithAllItsFilesShowsDone)
     storeRow("b", existingFile("fb"));
     runTask(graph().readNotifier(offlinePlaylistsProvider)->addPlaylist("p1"));
     const auto vm = button({track("a"), track("b")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->mode() == "done"; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return vm->mode() == DownloadButtonViewModel::Done; }, 10000));
 
     // A file deleted by hand: the button offers the download again.
     QFile::remove(cacheDir().filePath("fb"));
     const auto again = button({track("b"), track("a")});
     EXPECT_FALSE(runTask(graph().readFuture(isBatchDownloadedProvider(QStringList{"b", "a"}))));
-    EXPECT_EQ(again->mode(), "download");
+    EXPECT_EQ(again->mode(), DownloadButtonViewModel::Download);
 }
 
 TEST_F(DownloadButtonTest, AFailureIsToldOnceForTheWholeCollectionAndNotAgainOnReopening)
@@ -102,7 +105,8 @@ TEST_F(DownloadButtonTest, AFailureIsToldOnceForTheWholeCollectionAndNotAgainOnR
     auto vm = button(tracks);
 
     vm->download();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->mode() != "progress"; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return vm->mode() != DownloadButtonViewModel::Progress; }, 10000));
     EXPECT_EQ(server_.requests().size(), 7);
     EXPECT_EQ(snackBars_.messages(), QStringList{"Échec du téléchargement : Erreur réseau"});
 
@@ -125,8 +129,9 @@ TEST_F(DownloadButtonTest, AMarkedCollectionWithAFailingTrackCanBeRemoved)
 
     vm->download();
     EXPECT_FALSE(vm->removable()) << "not while the downloads run";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vm->mode() != "progress"; }, 10000));
-    EXPECT_EQ(vm->mode(), "download");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return vm->mode() != DownloadButtonViewModel::Progress; }, 10000));
+    EXPECT_EQ(vm->mode(), DownloadButtonViewModel::Download);
     EXPECT_TRUE(vm->removable());
     ASSERT_EQ(filesOnDisk().size(), 1);
 

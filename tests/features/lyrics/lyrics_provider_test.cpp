@@ -1,5 +1,5 @@
 #include "core/async/run_task.h"
-#include "features/lyrics/presentation/lyrics_provider.h"
+#include "features/lyrics/lyrics_providers.h"
 #include "features/player/player_providers.h"
 #include "support/scripted_http_server.h"
 

@@ -7,8 +7,8 @@
 #include "features/player/presentation/player_view_model.h"
 #include "features/player/presentation/queue_view_model.h"
 #include "features/player/presentation/track_options_view_model.h"
+#include "features/playlists/playlists_providers.h"
 #include "features/playlists/presentation/add_to_playlist_view_model.h"
-#include "features/playlists/providers/playlist_providers.h"
 #include "support/player_views_rig.h"
 #include "support/snack_bar_recorder.h"
 
@@ -257,17 +257,17 @@ TEST(PlayerViewModel, LikeConfirmsOnlyWhatTheBackendAccepted)
     SnackBarRecorder snackBars;
     rig.play({"a"});
     PlayerViewModel player(rig.container());
-    ASSERT_TRUE(waitUntil([&] { return player.likeState() == "notLiked"; }));
+    ASSERT_TRUE(waitUntil([&] { return player.likeState() == PlayerViewModel::NotLiked; }));
 
     player.toggleLike();
-    ASSERT_TRUE(waitUntil([&] { return player.likeState() == "liked"; }));
+    ASSERT_TRUE(waitUntil([&] { return player.likeState() == PlayerViewModel::Liked; }));
     ASSERT_TRUE(waitUntil([&] { return !ownMessages(snackBars).isEmpty(); }));
     EXPECT_EQ(ownMessages(snackBars), QStringList{"Added to Titres likés"});
     EXPECT_EQ(snackBars.snackBars().last().durationMs, 2000);
     EXPECT_EQ(liked, QStringList{"a"});
 
     player.toggleLike();
-    ASSERT_TRUE(waitUntil([&] { return player.likeState() == "notLiked"; }));
+    ASSERT_TRUE(waitUntil([&] { return player.likeState() == PlayerViewModel::NotLiked; }));
     ASSERT_TRUE(waitUntil([&] { return ownMessages(snackBars).size() == 2; }));
     EXPECT_EQ(ownMessages(snackBars).last(), "Removed from Titres likés");
 }
@@ -280,7 +280,7 @@ TEST(PlayerViewModel, ARefusedLikeShowsNoConfirmation)
     SnackBarRecorder snackBars;
     rig.play({"a"});
     PlayerViewModel player(rig.container());
-    ASSERT_TRUE(waitUntil([&] { return player.likeState() == "notLiked"; }));
+    ASSERT_TRUE(waitUntil([&] { return player.likeState() == PlayerViewModel::NotLiked; }));
 
     player.toggleLike();
     // The client's own error snack bar is the only one.
@@ -291,7 +291,7 @@ TEST(PlayerViewModel, ARefusedLikeShowsNoConfirmation)
         QCoreApplication::processEvents();
     for (const QString &message : snackBars.messages())
         EXPECT_FALSE(message.startsWith("Added to")) << message.toStdString();
-    EXPECT_EQ(player.likeState(), "notLiked");
+    EXPECT_EQ(player.likeState(), PlayerViewModel::NotLiked);
 }
 
 TEST(TrackOptions, PlayNextPutsTheTrackRightAfterTheCurrentOne)
@@ -415,7 +415,7 @@ TEST(KeyboardShortcuts, EachKeyReachesItsService)
     QCoreApplication::processEvents();
     EXPECT_EQ(player.volume(), 1.0);
 
-    ASSERT_TRUE(waitUntil([&] { return player.likeState() == "notLiked"; }));
+    ASSERT_TRUE(waitUntil([&] { return player.likeState() == PlayerViewModel::NotLiked; }));
     EXPECT_TRUE(press(Qt::Key_L, Qt::ControlModifier));
     EXPECT_TRUE(waitUntil([&] { return liked == QStringList{"a"}; }));
 
@@ -486,17 +486,21 @@ TEST(LyricsViewModel, EveryStateOfTheLyrics)
     const struct {
         const char *name;
         LyricsModel lyrics;
-        const char *status;
+        LyricsViewModel::Status status;
         QString plain;
         QStringList lines;
     } cases[] = {
-        {"none", LyricsModel::notFound(), "notFound", {}, {}},
-        {"failed lookup", LyricsModel::error("offline"), "error", {}, {}},
-        {"plain", LyricsModel::plain("Line one\nLine two"), "plain", "Line one\nLine two", {}},
-        {"instrumental", LyricsModel::instrumental(), "plain", "Instrumental", {}},
+        {"none", LyricsModel::notFound(), LyricsViewModel::NotFound, {}, {}},
+        {"failed lookup", LyricsModel::error("offline"), LyricsViewModel::Error, {}, {}},
+        {"plain",
+         LyricsModel::plain("Line one\nLine two"),
+         LyricsViewModel::Plain,
+         "Line one\nLine two",
+         {}},
+        {"instrumental", LyricsModel::instrumental(), LyricsViewModel::Plain, "Instrumental", {}},
         {"synced",
          LyricsModel::synced({{1000ms, "First"}, {2000ms, ""}, {3000ms, "Third"}}),
-         "synced",
+         LyricsViewModel::Synced,
          {},
          {"First", "• • •", "Third"}},
     };
@@ -507,9 +511,9 @@ TEST(LyricsViewModel, EveryStateOfTheLyrics)
         rig.lyricsGate = std::make_shared<AsyncEvent>();
         rig.play({"a"});
         LyricsViewModel view(rig.container());
-        EXPECT_EQ(view.status(), "loading");
+        EXPECT_EQ(view.status(), LyricsViewModel::Loading);
         rig.lyricsGate->fire();
-        ASSERT_TRUE(waitUntil([&] { return view.status() != "loading"; }));
+        ASSERT_TRUE(waitUntil([&] { return view.status() != LyricsViewModel::Loading; }));
         EXPECT_EQ(view.status(), c.status);
         EXPECT_EQ(view.plainText(), c.plain);
         EXPECT_EQ(view.lines(), c.lines);
@@ -523,7 +527,7 @@ TEST(LyricsViewModel, ScrollsOncePerNewActiveLineAndBackAfterASeek)
     rig.play({"a"});
     LyricsViewModel view(rig.container());
     QSignalSpy scrolls(&view, &LyricsViewModel::scrollRequested);
-    ASSERT_TRUE(waitUntil([&] { return view.status() == "synced"; }));
+    ASSERT_TRUE(waitUntil([&] { return view.status() == LyricsViewModel::Synced; }));
     EXPECT_EQ(view.activeIndex(), -1);
 
     const auto moveTo = [&](std::chrono::milliseconds position, int index) {

@@ -3,8 +3,8 @@
 #include "core/router/app_router.h"
 #include "core/router/app_router_provider.h"
 #include "core/router/app_routes.h"
+#include "features/playlists/playlists_providers.h"
 #include "features/playlists/presentation/playlist_detail_view_model.h"
-#include "features/playlists/providers/playlist_providers.h"
 
 #include <QTest>
 

@@ -4,9 +4,9 @@
 #include "core/router/app_router_provider.h"
 #include "core/router/app_routes.h"
 #include "features/playlists/data/playlist_import.h"
+#include "features/playlists/playlists_providers.h"
 #include "features/playlists/presentation/playlist_create_view_model.h"
-#include "features/playlists/providers/playlist_providers.h"
-#include "features/spotify/data/spotify_providers.h"
+#include "features/spotify/spotify_providers.h"
 #include "playlist_fixture.h"
 #include "support/fake_secure_store.h"
 

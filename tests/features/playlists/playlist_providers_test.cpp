@@ -1,7 +1,7 @@
 #include "playlist_fixture.h"
 
 #include "core/network/transport_error.h"
-#include "features/playlists/providers/playlist_providers.h"
+#include "features/playlists/playlists_providers.h"
 
 #include <memory>
 

@@ -1,6 +1,5 @@
 #include "core/async/async_event.h"
-#include "features/search/data/search_repository_provider.h"
-#include "features/search/domain/search_providers.h"
+#include "features/search/search_providers.h"
 #include "support/catalogue_rig.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "features/spotify/data/spotify_providers.h"
+#include "features/spotify/spotify_providers.h"
 #include "support/snack_bar_recorder.h"
 #include "ui/ui_harness.h"
 

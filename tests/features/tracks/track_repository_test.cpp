@@ -1,5 +1,5 @@
 #include "features/tracks/data/track_repository.h"
-#include "features/tracks/data/track_repository_provider.h"
+#include "features/tracks/tracks_providers.h"
 #include "support/catalogue_rig.h"
 
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "core/async/run_task.h"
 #include "core/graph/graph.h"
-#include "features/updates/domain/update_provider.h"
 #include "features/updates/presentation/update_dialog_view_model.h"
+#include "features/updates/updates_providers.h"
 #include "support/scripted_http_server.h"
 
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #include "features/albums/presentation/album_detail_view_model.h"
 
 #include "core/router/locations.h"
-#include "features/albums/data/album_repository_provider.h"
+#include "features/albums/albums_providers.h"
 #include "features/tracks/presentation/catalogue_actions.h"
 
 namespace orvo {

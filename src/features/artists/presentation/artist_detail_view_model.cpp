@@ -1,6 +1,6 @@
 #include "features/artists/presentation/artist_detail_view_model.h"
 
-#include "features/artists/data/artist_repository_provider.h"
+#include "features/artists/artists_providers.h"
 
 namespace orvo {
 

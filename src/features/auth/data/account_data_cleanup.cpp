@@ -7,8 +7,6 @@
 #include "database/app_database_provider.h"
 #include "database/playlist_dao.h"
 #include "features/downloads/downloads_providers.h"
-#include "features/player/data/orvo_audio_handler.h"
-#include "features/player/data/play_queue_keeper.h"
 #include "features/player/player_providers.h"
 
 #include <QDebug>
@@ -31,14 +29,6 @@ void remember(const AccountDataCleanup &cleanup, const QStringList &steps)
     else
         cleanup.preferences->setValue(AccountDataCleanup::kPendingKey, steps);
     cleanup.preferences->sync();
-}
-
-QCoro::Task<> stopPlayback(std::shared_ptr<OrvoAudioHandler> handler,
-                           std::shared_ptr<PlayQueueKeeper> keeper)
-{
-    // Saving stops first: the emptied queue is not this account's to save.
-    keeper->stopKeeping();
-    co_await handler->endSession();
 }
 
 // Runs the given steps and returns those that failed.
@@ -113,10 +103,7 @@ AccountDataCleanup AccountDataCleanup::fromGraph(graph::Ref &ref)
         qCWarning(authLog) << "[Auth] No play queue to clear:" << error.what();
     }
     try {
-        cleanup.endPlayback = [handler = ref.read(audioHandlerProvider),
-                               keeper = ref.read(playQueueKeeperProvider)] {
-            return stopPlayback(handler, keeper);
-        };
+        cleanup.endPlayback = endPlaybackSession(ref);
     } catch (const std::exception &error) {
         qCWarning(authLog) << "[Auth] No playback to stop:" << error.what();
     }

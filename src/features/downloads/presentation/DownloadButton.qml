@@ -15,12 +15,12 @@ Item {
     // "album" or "playlist".
     property string entityType
 
-    readonly property string mode: viewModel.mode
+    readonly property int mode: viewModel.mode
     // Marked, but some files are missing (a download failed): the download
     // icon retries them and a second button removes the rest.
-    readonly property bool partlyDownloaded: viewModel.removable && mode === "download"
+    readonly property bool partlyDownloaded: viewModel.removable && mode === DownloadButtonViewModel.Download
 
-    visible: mode !== "hidden"
+    visible: mode !== DownloadButtonViewModel.Hidden
     implicitWidth: visible ? (partlyDownloaded ? 96 : 48) : 0
     implicitHeight: visible ? 48 : 0
 
@@ -38,26 +38,26 @@ Item {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         width: 48
-        visible: root.mode !== "hidden"
-        iconName: root.mode === "progress" ? "stop"
-                : root.mode === "done" ? "download_done" : "cloud_download_outlined"
-        iconSize: root.mode === "progress" ? 16 : 24
-        iconColor: root.mode === "progress" ? Theme.primary
-                 : root.mode === "done" ? Theme.downloaded : Theme.textSecondary
+        visible: root.mode !== DownloadButtonViewModel.Hidden
+        iconName: root.mode === DownloadButtonViewModel.Progress ? "stop"
+                : root.mode === DownloadButtonViewModel.Done ? "download_done" : "cloud_download_outlined"
+        iconSize: root.mode === DownloadButtonViewModel.Progress ? 16 : 24
+        iconColor: root.mode === DownloadButtonViewModel.Progress ? Theme.primary
+                 : root.mode === DownloadButtonViewModel.Done ? Theme.downloaded : Theme.textSecondary
         ToolTip.visible: hovered && toolTipText !== ""
         ToolTip.text: toolTipText
         ToolTip.delay: 500
 
-        readonly property string toolTipText: root.mode === "done" ? "Remove from device"
-                                            : root.mode === "download" ? "Download for offline listening" : ""
-        text: root.mode === "progress"
+        readonly property string toolTipText: root.mode === DownloadButtonViewModel.Done ? "Remove from device"
+                                            : root.mode === DownloadButtonViewModel.Download ? "Download for offline listening" : ""
+        text: root.mode === DownloadButtonViewModel.Progress
               ? L10n.downloadingProgress.arg(Math.round(100 * Math.max(0, Math.min(1, viewModel.progress))))
               : toolTipText
 
         onClicked: {
-            if (root.mode === "done")
+            if (root.mode === DownloadButtonViewModel.Done)
                 removeDialog.open();
-            else if (root.mode === "download")
+            else if (root.mode === DownloadButtonViewModel.Download)
                 viewModel.download();
         }
 
@@ -67,7 +67,7 @@ Item {
             anchors.centerIn: parent
             width: 28
             height: 28
-            visible: root.mode === "progress"
+            visible: root.mode === DownloadButtonViewModel.Progress
             ShapePath {
                 strokeColor: Theme.primary
                 strokeWidth: 2

@@ -49,20 +49,20 @@ void DownloadButtonViewModel::setEntityType(const QString &type)
     subscribe();
 }
 
-QString DownloadButtonViewModel::mode() const
+DownloadButtonViewModel::Mode DownloadButtonViewModel::mode() const
 {
     if (tracks_.isEmpty())
-        return QStringLiteral("hidden");
+        return Hidden;
     if (batch_ &&
         (batch_->status == DownloadStatus::queued || batch_->status == DownloadStatus::downloading))
-        return QStringLiteral("progress");
+        return Progress;
     // Marked is not enough: a download that failed left files missing.
-    return marked_ && allDownloaded_ ? QStringLiteral("done") : QStringLiteral("download");
+    return marked_ && allDownloaded_ ? Done : Download;
 }
 
 bool DownloadButtonViewModel::removable() const
 {
-    return marked_ && mode() != QLatin1String("progress") && !tracks_.isEmpty();
+    return marked_ && mode() != Progress && !tracks_.isEmpty();
 }
 
 void DownloadButtonViewModel::subscribe()
@@ -112,7 +112,7 @@ void DownloadButtonViewModel::showBatch(const std::optional<DownloadState> &batc
 
 void DownloadButtonViewModel::download()
 {
-    if (tracks_.isEmpty() || mode() == QLatin1String("progress"))
+    if (tracks_.isEmpty() || mode() == Progress)
         return;
     storeMark(true);
     container().readNotifier(downloadQueueProvider)->downloadTracks(tracks_);

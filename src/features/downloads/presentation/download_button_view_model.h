@@ -26,14 +26,18 @@ class DownloadButtonViewModel : public graph::GraphViewModel {
     Q_PROPERTY(QString entityId READ entityId WRITE setEntityId NOTIFY entityChanged)
     // "album" or "playlist".
     Q_PROPERTY(QString entityType READ entityType WRITE setEntityType NOTIFY entityChanged)
-    // "hidden" (no tracks), "progress", "done" or "download".
-    Q_PROPERTY(QString mode READ mode NOTIFY changed)
+    Q_PROPERTY(Mode mode READ mode NOTIFY changed)
     Q_PROPERTY(double progress READ progress NOTIFY changed)
     // A marked collection may be removed from the device whatever its
     // downloads gave, unless they are running.
     Q_PROPERTY(bool removable READ removable NOTIFY changed)
 
 public:
+    // Hidden without tracks; Progress while any is queued or downloading;
+    // Done once marked with every file there; else Download.
+    enum Mode { Hidden, Progress, Done, Download };
+    Q_ENUM(Mode)
+
     explicit DownloadButtonViewModel(QObject *parent = nullptr);
     explicit DownloadButtonViewModel(graph::ProviderContainer &container,
                                      QObject *parent = nullptr);
@@ -44,7 +48,7 @@ public:
     void setEntityId(const QString &id);
     QString entityType() const { return entityType_; }
     void setEntityType(const QString &type);
-    QString mode() const;
+    Mode mode() const;
     double progress() const { return batch_ ? batch_->progress : 0.0; }
     bool removable() const;
 

@@ -1,12 +1,11 @@
 #include "features/home/presentation/home_view_model.h"
 
-#include "features/home/domain/home_providers.h"
-#include "features/player/data/player_service.h"
+#include "features/home/home_providers.h"
 #include "features/player/player_providers.h"
-#include "features/playlists/providers/playlist_providers.h"
+#include "features/playlists/playlists_providers.h"
 #include "features/recommendations/recommendations_providers.h"
 #include "features/tracks/presentation/track_item.h"
-#include "features/updates/domain/update_provider.h"
+#include "features/updates/updates_providers.h"
 #include "l10n/app_localizations_provider.h"
 
 #include <QVariantMap>

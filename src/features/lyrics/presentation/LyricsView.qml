@@ -34,7 +34,7 @@ Item {
 
     AppBusyIndicator {
         anchors.centerIn: parent
-        visible: viewModel.status === "loading"
+        visible: viewModel.status === LyricsViewModel.Loading
     }
 
     AppText {
@@ -43,12 +43,12 @@ Item {
         width: parent.width - 48
         horizontalAlignment: Text.AlignHCenter
         visible: text !== ""
-        text: viewModel.status === "failed" ? "Erreur"
-            : viewModel.status === "notFound" ? "Paroles introuvables"
-            : viewModel.status === "error" ? "Erreur lors du chargement des paroles"
+        text: viewModel.status === LyricsViewModel.Failed ? "Erreur"
+            : viewModel.status === LyricsViewModel.NotFound ? "Paroles introuvables"
+            : viewModel.status === LyricsViewModel.Error ? "Erreur lors du chargement des paroles"
             : ""
         textStyle: AppTypography.bodyLarge()
-        color: viewModel.status === "notFound" ? Theme.textSecondary : Theme.error
+        color: viewModel.status === LyricsViewModel.NotFound ? Theme.textSecondary : Theme.error
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
@@ -56,7 +56,7 @@ Item {
     Flickable {
         objectName: "plainLyrics"
         anchors.fill: parent
-        visible: viewModel.status === "plain"
+        visible: viewModel.status === LyricsViewModel.Plain
         contentHeight: plain.implicitHeight + 80
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -82,7 +82,7 @@ Item {
         id: synced
         objectName: "syncedLyrics"
         anchors.fill: parent
-        visible: viewModel.status === "synced"
+        visible: viewModel.status === LyricsViewModel.Synced
         contentHeight: column.implicitHeight + 240
         clip: true
         boundsBehavior: Flickable.StopAtBounds

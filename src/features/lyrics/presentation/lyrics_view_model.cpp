@@ -1,6 +1,6 @@
 #include "features/lyrics/presentation/lyrics_view_model.h"
 
-#include "features/lyrics/presentation/lyrics_provider.h"
+#include "features/lyrics/lyrics_providers.h"
 
 namespace orvo {
 
@@ -18,31 +18,30 @@ LyricsViewModel::LyricsViewModel(graph::ProviderContainer &container, QObject *p
 void LyricsViewModel::watchLyrics()
 {
     watch(lyricsProvider, [this](const graph::AsyncValue<LyricsModel> &lyrics) {
-        QString status;
+        Status status = Loading;
         QString plain;
         QStringList lines;
         if (lyrics.isLoading()) {
-            status = QStringLiteral("loading");
+            status = Loading;
         } else if (lyrics.hasError()) {
-            status = QStringLiteral("failed");
+            status = Failed;
         } else {
             const LyricsModel &model = *lyrics.value();
             switch (model.status) {
             case LyricsStatus::loading:
-                status = QStringLiteral("loading");
                 break;
             case LyricsStatus::notFound:
-                status = QStringLiteral("notFound");
+                status = NotFound;
                 break;
             case LyricsStatus::error:
-                status = QStringLiteral("error");
+                status = Error;
                 break;
             case LyricsStatus::plain:
-                status = QStringLiteral("plain");
+                status = Plain;
                 plain = model.plainLyrics.value_or(QString());
                 break;
             case LyricsStatus::synced:
-                status = QStringLiteral("synced");
+                status = Synced;
                 for (const LyricLine &line : model.syncedLyrics)
                     lines.append(line.text.isEmpty() ? QStringLiteral("• • •") : line.text);
                 break;

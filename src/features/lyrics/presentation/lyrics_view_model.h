@@ -13,9 +13,7 @@ namespace orvo {
 class LyricsViewModel : public graph::GraphViewModel {
     Q_OBJECT
     QML_ELEMENT
-    // "loading", "failed" (the lookup itself failed), "notFound", "error",
-    // "plain" or "synced".
-    Q_PROPERTY(QString status READ status NOTIFY lyricsChanged)
+    Q_PROPERTY(Status status READ status NOTIFY lyricsChanged)
     Q_PROPERTY(QString plainText READ plainText NOTIFY lyricsChanged)
     // The synced lines as shown; an empty line reads "• • •". A view keeps
     // its line rows while the count stays the same.
@@ -24,10 +22,15 @@ class LyricsViewModel : public graph::GraphViewModel {
     Q_PROPERTY(int activeIndex READ activeIndex NOTIFY activeIndexChanged)
 
 public:
+    // What the view shows; Failed is the lookup itself failing, Error the
+    // service answering with one.
+    enum Status { Loading, Failed, NotFound, Error, Plain, Synced };
+    Q_ENUM(Status)
+
     explicit LyricsViewModel(QObject *parent = nullptr);
     LyricsViewModel(graph::ProviderContainer &container, QObject *parent = nullptr);
 
-    QString status() const { return status_; }
+    Status status() const { return status_; }
     QString plainText() const { return plainText_; }
     QStringList lines() const { return lines_; }
     int lineCount() const { return static_cast<int>(lines_.size()); }
@@ -45,7 +48,7 @@ private:
     // Asked after the frame that shows the active line.
     void scrollTo(int index);
 
-    QString status_ = QStringLiteral("loading");
+    Status status_ = Loading;
     QString plainText_;
     QStringList lines_;
     int activeIndex_ = -1;

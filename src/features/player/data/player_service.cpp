@@ -6,8 +6,7 @@
 #include "features/player/data/play_queue_store.h"
 #include "features/player/data/playback_log.h"
 #include "features/player/domain/media_item_track.h"
-#include "features/recommendations/data/history_repository.h"
-#include "features/recommendations/data/recommendation_repository.h"
+#include "features/recommendations/recommendations_providers.h"
 
 #include <QRandomGenerator>
 #include <QSet>

@@ -277,12 +277,12 @@ Rectangle {
                 Item { Layout.fillWidth: true }
                 AppIconButton {
                     objectName: "likeButton"
-                    enabled: viewModel.likeState !== "loading"
-                    iconName: viewModel.likeState === "liked" ? "favorite" : "favorite_border"
-                    iconColor: viewModel.likeState === "liked" ? Theme.primary : Theme.textSecondary
+                    enabled: viewModel.likeState !== PlayerViewModel.Loading
+                    iconName: viewModel.likeState === PlayerViewModel.Liked ? "favorite" : "favorite_border"
+                    iconColor: viewModel.likeState === PlayerViewModel.Liked ? Theme.primary : Theme.textSecondary
                     text: L10n.likeLabel
                     Accessible.checkable: true
-                    Accessible.checked: viewModel.likeState === "liked"
+                    Accessible.checked: viewModel.likeState === PlayerViewModel.Liked
                     onClicked: viewModel.toggleLike()
                 }
                 Item { Layout.fillWidth: true }

@@ -5,7 +5,7 @@
 #include "core/router/locations.h"
 #include "core/utils/duration_format.h"
 #include "features/player/player_providers.h"
-#include "features/playlists/providers/playlist_providers.h"
+#include "features/playlists/playlists_providers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,15 +115,13 @@ void PlayerViewModel::setTrack(std::optional<Track> track)
     if (sameId)
         return;
     likeSubscription_ = Subscription();
-    setLikeState(QStringLiteral("loading"));
+    setLikeState(Loading);
     if (!track_)
         return;
     likeSubscription_ = container().listen(
         isTrackLikedProvider(track_->id),
         [this](const graph::AsyncValue<bool> &liked) {
-            setLikeState(!liked.hasValue() ? QStringLiteral("loading")
-                         : *liked.value()  ? QStringLiteral("liked")
-                                           : QStringLiteral("notLiked"));
+            setLikeState(!liked.hasValue() ? Loading : *liked.value() ? Liked : NotLiked);
         },
         true);
 }
@@ -164,7 +162,7 @@ void PlayerViewModel::setPosition(qint64 positionMs)
     }
 }
 
-void PlayerViewModel::setLikeState(const QString &state)
+void PlayerViewModel::setLikeState(LikeState state)
 {
     if (state == likeState_)
         return;

@@ -35,10 +35,13 @@ class PlayerViewModel : public graph::GraphViewModel {
     Q_PROPERTY(double progress READ progress NOTIFY positionChanged)
     Q_PROPERTY(QString positionText READ positionText NOTIFY positionTextChanged)
     Q_PROPERTY(QString durationText READ durationText NOTIFY durationChanged)
-    // "loading" (also on error), "liked" or "notLiked".
-    Q_PROPERTY(QString likeState READ likeState NOTIFY likeStateChanged)
+    Q_PROPERTY(LikeState likeState READ likeState NOTIFY likeStateChanged)
 
 public:
+    // Loading also stands for an error: the like control waits.
+    enum LikeState { Loading, Liked, NotLiked };
+    Q_ENUM(LikeState)
+
     explicit PlayerViewModel(QObject *parent = nullptr);
     PlayerViewModel(graph::ProviderContainer &container, QObject *parent = nullptr);
 
@@ -57,7 +60,7 @@ public:
     double progress() const;
     QString positionText() const { return positionText_; }
     QString durationText() const;
-    QString likeState() const { return likeState_; }
+    LikeState likeState() const { return likeState_; }
 
     Q_INVOKABLE void togglePlay();
     Q_INVOKABLE void skipToNext();
@@ -93,7 +96,7 @@ private:
     void setTrack(std::optional<Track> track);
     void followPosition(bool follow);
     void setPosition(qint64 positionMs);
-    void setLikeState(const QString &state);
+    void setLikeState(LikeState state);
 
     std::optional<Track> track_;
     bool playing_ = false;
@@ -103,7 +106,7 @@ private:
     qint64 positionMs_ = 0;
     qint64 durationMs_ = 0;
     QString positionText_ = QStringLiteral("0:00");
-    QString likeState_ = QStringLiteral("loading");
+    LikeState likeState_ = Loading;
     Subscription likeSubscription_;
     Subscription positionSubscription_;
 };

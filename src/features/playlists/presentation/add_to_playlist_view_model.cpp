@@ -4,7 +4,7 @@
 #include "core/network/transport_error.h"
 #include "core/utils/snack_bar_helper.h"
 #include "features/downloads/downloads_providers.h"
-#include "features/playlists/providers/playlist_providers.h"
+#include "features/playlists/playlists_providers.h"
 
 #include <QDebug>
 #include <QPointer>

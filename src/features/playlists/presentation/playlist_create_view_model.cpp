@@ -8,9 +8,8 @@
 #include "core/router/shown_page.h"
 #include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
-#include "features/playlists/providers/playlist_providers.h"
-#include "features/spotify/data/spotify_providers.h"
-#include "features/spotify/data/spotify_service.h"
+#include "features/playlists/playlists_providers.h"
+#include "features/spotify/spotify_providers.h"
 #include "l10n/app_localizations_provider.h"
 
 #include <QDebug>
@@ -108,6 +107,14 @@ void PlaylistCreateViewModel::openCreated(graph::ProviderContainer &graph, const
     graph.read(appRouterProvider)->push(locations::playlist(playlist.id));
 }
 
+void PlaylistCreateViewModel::showFailure(const QString &failure)
+{
+    const auto texts = container().read(appLocalizationsProvider);
+    SnackBarHelper::showSnackBar(texts->text(AppLocalizations::Key::somethingWentWrong) +
+                                 QStringLiteral(": ") + failure);
+    setBusy(false);
+}
+
 void PlaylistCreateViewModel::save(const QString &name, const QString &description, bool isPublic)
 {
     if (busy_)
@@ -144,12 +151,8 @@ QCoro::Task<> PlaylistCreateViewModel::_savePlaylist(QString name, QString descr
     } catch (const std::exception &error) {
         failure = errorText(error);
     }
-    if (!page.stillShown())
-        co_return;
-    SnackBarHelper::showSnackBar(
-        graph.read(appLocalizationsProvider)->text(AppLocalizations::Key::somethingWentWrong) +
-        QStringLiteral(": ") + failure);
-    setBusy(false);
+    if (page.stillShown())
+        showFailure(failure);
 }
 
 void PlaylistCreateViewModel::importFromUrl(const QString &link)
@@ -258,12 +261,8 @@ QCoro::Task<> PlaylistCreateViewModel::runSpotifyImport(QString address)
     } catch (const std::exception &error) {
         failure = errorText(error);
     }
-    if (!page.stillShown())
-        co_return;
-    SnackBarHelper::showSnackBar(
-        graph.read(appLocalizationsProvider)->text(AppLocalizations::Key::somethingWentWrong) +
-        QStringLiteral(": ") + failure);
-    setBusy(false);
+    if (page.stillShown())
+        showFailure(failure);
 }
 
 void PlaylistCreateViewModel::refreshSpotifyPlaylists()

@@ -68,6 +68,8 @@ signals:
 private:
     void watchSpotify();
     void setBusy(bool busy, const QString &progress = {});
+    // Says why a playlist was not made and frees the form again.
+    void showFailure(const QString &failure);
     // Invalidates the list of playlists and, while the page is shown, opens
     // the new one in its place.
     static void openCreated(graph::ProviderContainer &graph, const ShownPage &page,

@@ -8,7 +8,7 @@
 #include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
 #include "features/downloads/downloads_providers.h"
-#include "features/playlists/providers/playlist_providers.h"
+#include "features/playlists/playlists_providers.h"
 #include "features/tracks/presentation/catalogue_actions.h"
 
 #include <QClipboard>

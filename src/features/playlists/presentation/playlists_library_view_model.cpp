@@ -1,6 +1,6 @@
 #include "features/playlists/presentation/playlists_library_view_model.h"
 
-#include "features/playlists/providers/playlist_providers.h"
+#include "features/playlists/playlists_providers.h"
 
 namespace orvo {
 

@@ -1,6 +1,6 @@
 #include "features/search/presentation/search_view_model.h"
 
-#include "features/search/domain/search_providers.h"
+#include "features/search/search_providers.h"
 #include "features/tracks/presentation/catalogue_actions.h"
 
 namespace orvo {

@@ -4,7 +4,7 @@
 #include "core/router/shown_page.h"
 #include "core/utils/app_config.h"
 #include "core/utils/snack_bar_helper.h"
-#include "features/spotify/data/spotify_providers.h"
+#include "features/spotify/spotify_providers.h"
 
 #include <QUrl>
 #include <QUrlQuery>

@@ -2,12 +2,12 @@
 
 #include "core/router/locations.h"
 #include "core/router/shown_page.h"
+#include "core/utils/duration_format.h"
 #include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
 #include "features/player/player_providers.h"
-#include "core/utils/duration_format.h"
-#include "features/tracks/data/track_repository_provider.h"
 #include "features/tracks/presentation/catalogue_actions.h"
+#include "features/tracks/tracks_providers.h"
 
 #include <QDebug>
 

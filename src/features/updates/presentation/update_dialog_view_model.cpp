@@ -1,6 +1,6 @@
 #include "features/updates/presentation/update_dialog_view_model.h"
 
-#include "features/updates/domain/update_provider.h"
+#include "features/updates/updates_providers.h"
 
 #include <cmath>
 

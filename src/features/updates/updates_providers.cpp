@@ -1,4 +1,4 @@
-#include "features/updates/domain/update_provider.h"
+#include "features/updates/updates_providers.h"
 
 #include "core/providers/settings_providers.h"
 

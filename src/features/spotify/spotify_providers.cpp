@@ -1,4 +1,4 @@
-#include "features/spotify/data/spotify_providers.h"
+#include "features/spotify/spotify_providers.h"
 
 #include "core/platform/secure_store_provider.h"
 #include "features/spotify/domain/spotify_error.h"

@@ -1,4 +1,4 @@
-#include "features/lyrics/presentation/lyrics_provider.h"
+#include "features/lyrics/lyrics_providers.h"
 
 #include "core/utils/app_config.h"
 #include "features/lyrics/domain/active_lyric_line.h"

@@ -1,4 +1,4 @@
-#include "features/tracks/data/track_repository_provider.h"
+#include "features/tracks/tracks_providers.h"
 
 #include "core/network/qobuz_client_provider.h"
 #include "database/app_database_provider.h"

@@ -1,11 +1,22 @@
-#include "features/search/domain/search_providers.h"
+#include "features/search/search_providers.h"
 
 #include "core/async/async.h"
-#include "features/search/data/search_repository_provider.h"
+#include "core/network/api_client_provider.h"
+#include "database/app_database_provider.h"
+#include "features/playlists/playlists_providers.h"
 
 #include <memory>
 
 namespace orvo {
+
+const graph::Provider<std::shared_ptr<SearchRepository>> searchRepositoryProvider(
+    [](graph::Ref &ref) {
+        auto playlists = ref.watch(playlistRepositoryProvider);
+        return std::make_shared<SearchRepository>(
+            ref.watch(apiClientProvider), ref.watch(appDatabaseProvider),
+            [playlists] { return playlists->getPlaylists(); });
+    },
+    {.name = "searchRepositoryProvider"});
 
 const graph::StateProvider<QString> searchQueryProvider([](graph::Ref &) { return QString(); },
                                                         {.name = "searchQueryProvider",

@@ -1,4 +1,4 @@
-#include "features/playlists/providers/playlist_providers.h"
+#include "features/playlists/playlists_providers.h"
 
 #include "core/network/api_client_provider.h"
 #include "database/app_database_provider.h"

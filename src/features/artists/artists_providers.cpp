@@ -1,4 +1,4 @@
-#include "features/artists/data/artist_repository_provider.h"
+#include "features/artists/artists_providers.h"
 
 #include "core/network/deezer_client_provider.h"
 #include "core/network/qobuz_client_provider.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/graph/graph.h"
+#include "features/search/data/search_repository.h"
 #include "features/search/domain/search_results.h"
 #include "shared/enums/entity_type.h"
 
@@ -9,9 +10,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace orvo {
+
+extern const graph::Provider<std::shared_ptr<SearchRepository>> searchRepositoryProvider;
 
 // The search text as typed; dropped with the search screen.
 extern const graph::StateProvider<QString> searchQueryProvider;

@@ -1,4 +1,4 @@
-#include "features/albums/data/album_repository_provider.h"
+#include "features/albums/albums_providers.h"
 
 #include "core/network/deezer_client_provider.h"
 #include "core/network/qobuz_client_provider.h"

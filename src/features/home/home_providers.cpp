@@ -1,4 +1,4 @@
-#include "features/home/domain/home_providers.h"
+#include "features/home/home_providers.h"
 
 #include "features/recommendations/recommendations_providers.h"
 
