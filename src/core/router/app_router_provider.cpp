@@ -25,4 +25,11 @@ const graph::Provider<std::shared_ptr<AppRouter>> appRouterProvider(
     },
     {.name = "appRouterProvider"});
 
+void pushIfId(graph::ProviderContainer &container, QString (*location)(const QString &),
+              const std::optional<QString> &id)
+{
+    if (id && !id->isEmpty())
+        container.read(appRouterProvider)->push(location(*id));
+}
+
 } // namespace orvo

@@ -3,7 +3,10 @@
 #include "core/graph/graph.h"
 #include "core/router/app_router.h"
 
+#include <QString>
+
 #include <memory>
+#include <optional>
 
 namespace orvo {
 
@@ -15,5 +18,9 @@ extern const graph::Provider<QString> initialLocationProvider;
 // builds a new router that starts again at the initial location, where the
 // sign-in guard then applies.
 extern const graph::Provider<std::shared_ptr<AppRouter>> appRouterProvider;
+
+// Opens the location of the id when it is present and not empty.
+void pushIfId(graph::ProviderContainer &container, QString (*location)(const QString &),
+              const std::optional<QString> &id);
 
 } // namespace orvo

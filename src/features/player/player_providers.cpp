@@ -232,13 +232,33 @@ void setShuffleModeAndShow(graph::ProviderContainer &container, bool enabled)
                 QStringLiteral("Player"), QStringLiteral("setShuffleMode"));
 }
 
-QCoro::Task<> playShuffled(graph::ProviderContainer &container, QList<Track> tracks)
+void playTrack(graph::ProviderContainer &container, Track track)
 {
-    // Read before the first await: the caller's container need not outlive it.
-    const auto service = container.read(playerServiceProvider);
-    container.readNotifier(shuffleModeProvider)->setState(true);
+    runDetached(container.read(playerServiceProvider)->playTrack(std::move(track)),
+                QStringLiteral("Player"), QStringLiteral("playTrack"));
+}
+
+void playTracks(graph::ProviderContainer &container, QList<Track> tracks, int startIndex)
+{
+    runDetached(container.read(playerServiceProvider)->playTracks(std::move(tracks), startIndex),
+                QStringLiteral("Player"), QStringLiteral("playTracks"));
+}
+
+namespace {
+
+QCoro::Task<> playShuffled(std::shared_ptr<PlayerService> service, QList<Track> tracks)
+{
     co_await service->setShuffleMode(true);
     co_await service->playTracks(std::move(tracks), 0);
+}
+
+} // namespace
+
+void shuffleTracks(graph::ProviderContainer &container, QList<Track> tracks)
+{
+    container.readNotifier(shuffleModeProvider)->setState(true);
+    runDetached(playShuffled(container.read(playerServiceProvider), std::move(tracks)),
+                QStringLiteral("Player"), QStringLiteral("shuffleTracks"));
 }
 
 const graph::Provider<std::shared_ptr<PlayQueueStore>> playQueueStoreProvider(

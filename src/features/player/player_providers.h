@@ -58,9 +58,13 @@ void togglePlayPause(graph::ProviderContainer &container);
 // Shows the setting on the controls and hands it to the player service.
 void setRepeatModeAndShow(graph::ProviderContainer &container, RepeatMode mode);
 void setShuffleModeAndShow(graph::ProviderContainer &container, bool enabled);
+// What a page's play buttons and rows do; nothing is awaited, and what
+// fails is logged (the player reports playback errors itself).
+void playTrack(graph::ProviderContainer &container, Track track);
+void playTracks(graph::ProviderContainer &container, QList<Track> tracks, int startIndex);
 // Turns shuffle on, on the controls too, then plays the tracks in a new
-// shuffled order; what fails reaches the caller.
-QCoro::Task<> playShuffled(graph::ProviderContainer &container, QList<Track> tracks);
+// shuffled order.
+void shuffleTracks(graph::ProviderContainer &container, QList<Track> tracks);
 // What the global keys do, without a player view model; nothing is awaited.
 void skipToNextTrack(graph::ProviderContainer &container);
 void skipToPreviousTrack(graph::ProviderContainer &container);

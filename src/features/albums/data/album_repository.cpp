@@ -8,6 +8,17 @@
 
 namespace orvo {
 
+CachedAlbumsCompanion albumCacheRow(const Album &album)
+{
+    CachedAlbumsCompanion row = CachedAlbumsCompanion::insert(album.id, album.title);
+    row.artistId = album.artistId;
+    row.artistName = album.artistName;
+    row.coverUrl = album.coverUrl;
+    row.releaseDate = album.releaseDate;
+    row.trackCount = album.trackCount;
+    return row;
+}
+
 QCoro::Task<std::optional<Album>> AlbumRepository::cachedAlbum(QString id)
 {
     auto &dao = db_->trackCacheDao();

@@ -3,6 +3,7 @@
 #include "core/network/deezer_client.h"
 #include "core/network/qobuz_client.h"
 #include "database/app_database.h"
+#include "database/companions/cached_albums_companion.h"
 #include "features/albums/domain/album.h"
 
 #include <QCoro/QCoroTask>
@@ -36,5 +37,9 @@ private:
     std::shared_ptr<DeezerClient> deezer_;
     std::shared_ptr<AppDatabase> db_;
 };
+
+// The album's partial cache row, as catalogue reads write it: id, title,
+// artistId, artistName, coverUrl, releaseDate, trackCount.
+CachedAlbumsCompanion albumCacheRow(const Album &album);
 
 } // namespace orvo

@@ -1,8 +1,9 @@
 #include "features/albums/presentation/album_detail_view_model.h"
 
+#include "core/router/app_router_provider.h"
 #include "core/router/locations.h"
 #include "features/albums/albums_providers.h"
-#include "features/tracks/presentation/catalogue_actions.h"
+#include "features/player/player_providers.h"
 
 namespace orvo {
 
@@ -63,19 +64,19 @@ void AlbumDetailViewModel::playFrom(int index)
     const QList<Track> &all = tracks_->tracks();
     if (all.isEmpty() || index < 0 || index >= all.size())
         return;
-    catalogue::playTracks(container(), all, index);
+    playTracks(container(), all, index);
 }
 
 void AlbumDetailViewModel::shuffle()
 {
     if (!tracks_->tracks().isEmpty())
-        catalogue::shuffleTracks(container(), tracks_->tracks());
+        shuffleTracks(container(), tracks_->tracks());
 }
 
 void AlbumDetailViewModel::openArtist()
 {
     if (album_)
-        catalogue::pushIfId(container(), &locations::artist, album_->artistId);
+        pushIfId(container(), &locations::artist, album_->artistId);
 }
 
 void AlbumDetailViewModel::refresh()

@@ -2,11 +2,21 @@
 
 #include "core/utils/log_categories.h"
 #include "database/track_cache_dao.h"
+#include "features/albums/albums_providers.h"
 #include "features/tracks/data/catalogue_cache_writes.h"
 
 #include <QDebug>
 
 namespace orvo {
+
+CachedArtistsCompanion artistCacheRow(const Artist &artist)
+{
+    CachedArtistsCompanion row = CachedArtistsCompanion::insert(artist.id, artist.name);
+    row.imageUrl = artist.imageUrl;
+    row.disambiguation = artist.disambiguation;
+    row.country = artist.country;
+    return row;
+}
 
 QCoro::Task<std::optional<Artist>> ArtistRepository::cachedArtist(QString id)
 {

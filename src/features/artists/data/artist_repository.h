@@ -3,6 +3,7 @@
 #include "core/network/deezer_client.h"
 #include "core/network/qobuz_client.h"
 #include "database/app_database.h"
+#include "database/companions/cached_artists_companion.h"
 #include "features/artists/domain/artist.h"
 
 #include <QCoro/QCoroTask>
@@ -37,5 +38,9 @@ private:
     std::shared_ptr<DeezerClient> deezer_;
     std::shared_ptr<AppDatabase> db_;
 };
+
+// The artist's partial cache row, as catalogue reads write it: id, name,
+// imageUrl, disambiguation, country.
+CachedArtistsCompanion artistCacheRow(const Artist &artist);
 
 } // namespace orvo

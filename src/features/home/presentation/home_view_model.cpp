@@ -130,7 +130,7 @@ void HomeViewModel::play(const QString &row, int index)
     const QList<Track> &tracks = rowTracks(row);
     if (index < 0 || index >= tracks.size())
         return;
-    container().read(playerServiceProvider)->playTrack(tracks.at(index));
+    playTrack(container(), tracks.at(index));
 }
 
 } // namespace orvo

@@ -8,8 +8,8 @@
 #include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
 #include "features/downloads/downloads_providers.h"
+#include "features/player/player_providers.h"
 #include "features/playlists/playlists_providers.h"
-#include "features/tracks/presentation/catalogue_actions.h"
 
 #include <QClipboard>
 #include <QDebug>
@@ -103,19 +103,19 @@ void PlaylistDetailViewModel::refresh()
 void PlaylistDetailViewModel::playAll()
 {
     if (playlist_ && !playlist_->tracks.isEmpty())
-        catalogue::playTracks(container(), playlist_->tracks, 0);
+        playTracks(container(), playlist_->tracks, 0);
 }
 
 void PlaylistDetailViewModel::shuffleAll()
 {
     if (playlist_ && !playlist_->tracks.isEmpty())
-        catalogue::shuffleTracks(container(), playlist_->tracks);
+        shuffleTracks(container(), playlist_->tracks);
 }
 
 void PlaylistDetailViewModel::playFrom(int row)
 {
     if (row >= 0 && row < visible_->rowCount())
-        catalogue::playTracks(container(), visible_->tracks(), row);
+        playTracks(container(), visible_->tracks(), row);
 }
 
 void PlaylistDetailViewModel::removeTrack(int row)

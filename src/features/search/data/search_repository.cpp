@@ -2,6 +2,8 @@
 
 #include "core/utils/log_categories.h"
 #include "database/track_cache_dao.h"
+#include "features/albums/albums_providers.h"
+#include "features/artists/artists_providers.h"
 #include "features/tracks/data/catalogue_cache_writes.h"
 
 #include <QDebug>

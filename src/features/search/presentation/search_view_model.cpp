@@ -1,7 +1,7 @@
 #include "features/search/presentation/search_view_model.h"
 
+#include "features/player/player_providers.h"
 #include "features/search/search_providers.h"
-#include "features/tracks/presentation/catalogue_actions.h"
 
 namespace orvo {
 
@@ -67,7 +67,7 @@ void SearchViewModel::setFilter(const QString &kind)
 void SearchViewModel::playTrack(int row)
 {
     if (const std::optional<Track> track = results_->trackAt(row))
-        catalogue::playTrack(container(), *track);
+        orvo::playTrack(container(), *track);
 }
 
 void SearchViewModel::refresh()

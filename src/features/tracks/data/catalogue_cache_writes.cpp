@@ -27,26 +27,6 @@ CachedTracksCompanion trackCacheRow(const Track &track)
     return row;
 }
 
-CachedAlbumsCompanion albumCacheRow(const Album &album)
-{
-    CachedAlbumsCompanion row = CachedAlbumsCompanion::insert(album.id, album.title);
-    row.artistId = album.artistId;
-    row.artistName = album.artistName;
-    row.coverUrl = album.coverUrl;
-    row.releaseDate = album.releaseDate;
-    row.trackCount = album.trackCount;
-    return row;
-}
-
-CachedArtistsCompanion artistCacheRow(const Artist &artist)
-{
-    CachedArtistsCompanion row = CachedArtistsCompanion::insert(artist.id, artist.name);
-    row.imageUrl = artist.imageUrl;
-    row.disambiguation = artist.disambiguation;
-    row.country = artist.country;
-    return row;
-}
-
 void startCacheWrite(std::shared_ptr<AppDatabase> db,
                      std::function<QCoro::Task<>(TrackCacheDao &)> write)
 {

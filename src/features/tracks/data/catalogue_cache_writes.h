@@ -1,10 +1,8 @@
 #pragma once
 
 #include "database/app_database.h"
-#include "database/companions/cached_albums_companion.h"
-#include "database/companions/cached_artists_companion.h"
 #include "database/companions/cached_tracks_companion.h"
-#include "features/artists/domain/artist.h"
+#include "features/tracks/domain/track.h"
 
 #include <QCoro/QCoroTask>
 
@@ -13,16 +11,13 @@
 
 namespace orvo {
 
-// The partial cache rows catalogue reads write. Only the columns a catalogue
-// record knows are present, so a downloaded file's path, a stream URL and
-// the caching time of an existing row stay as they are.
+// The partial cache rows catalogue reads write (albums and artists have
+// theirs beside their repositories). Only the columns a catalogue record
+// knows are present, so a downloaded file's path, a stream URL and the
+// caching time of an existing row stay as they are.
 
 // id, title, artistId, artistName, albumId, albumTitle, durationMs, coverUrl.
 CachedTracksCompanion trackCacheRow(const Track &track);
-// id, title, artistId, artistName, coverUrl, releaseDate, trackCount.
-CachedAlbumsCompanion albumCacheRow(const Album &album);
-// id, name, imageUrl, disambiguation, country.
-CachedArtistsCompanion artistCacheRow(const Artist &artist);
 
 // Starts a write to the track cache and does not wait for it. Its failure is
 // not reported: the cache is a convenience, the caller's result stands.

@@ -1,12 +1,12 @@
 #include "features/tracks/presentation/track_detail_view_model.h"
 
+#include "core/router/app_router_provider.h"
 #include "core/router/locations.h"
 #include "core/router/shown_page.h"
 #include "core/utils/duration_format.h"
 #include "core/utils/log_categories.h"
 #include "core/utils/snack_bar_helper.h"
 #include "features/player/player_providers.h"
-#include "features/tracks/presentation/catalogue_actions.h"
 #include "features/tracks/tracks_providers.h"
 
 #include <QDebug>
@@ -59,7 +59,7 @@ QString TrackDetailViewModel::albumTitle() const
 void TrackDetailViewModel::play()
 {
     if (track_)
-        catalogue::playTrack(container(), *track_);
+        playTrack(container(), *track_);
 }
 
 void TrackDetailViewModel::addToQueue()
@@ -90,13 +90,13 @@ QCoro::Task<> TrackDetailViewModel::queueTrack(Track track)
 void TrackDetailViewModel::openArtist()
 {
     if (track_)
-        catalogue::pushIfId(container(), &locations::artist, track_->artistId);
+        pushIfId(container(), &locations::artist, track_->artistId);
 }
 
 void TrackDetailViewModel::openAlbum()
 {
     if (track_)
-        catalogue::pushIfId(container(), &locations::album, track_->albumId);
+        pushIfId(container(), &locations::album, track_->albumId);
 }
 
 } // namespace orvo
