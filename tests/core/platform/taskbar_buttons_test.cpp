@@ -31,9 +31,9 @@ TEST(TaskbarButtons, TheFourIconsArePackagedWithSmallImages)
             reader.jumpToImage(i);
             const QImage image = reader.read();
             widths.append(image.width());
-            if (image.width() == 16)
-                EXPECT_GT(image.pixelColor(8, 8).alpha() + image.pixelColor(4, 8).alpha(),
-                          0); // a glyph is drawn
+            if (image.width() == 16) { // a glyph is drawn
+                EXPECT_GT(image.pixelColor(8, 8).alpha() + image.pixelColor(4, 8).alpha(), 0);
+            }
         }
         EXPECT_TRUE(widths.contains(16));
         EXPECT_TRUE(widths.contains(24));
