@@ -14,15 +14,19 @@ gap: two 1 s tones queued one after the other; the silence between the last
 gap-realtime: the same two tones played in real time into a PulseAudio null
      sink (a private server started here) and recorded from its monitor: the
      silence a listener hears.
-loudness: two 6 s pink-ish noise fixtures 10 dB apart, each rendered with
+loudness: two 12 s pink-ish noise fixtures 10 dB apart, each rendered with
      normalisation off and per track; their integrated loudness (ffmpeg's
-     ebur128) and the difference between them.
+     ebur128) and the difference between them; the momentary loudness of the
+     quiet one normalised over its first seconds (a gain that ramps in shows
+     as rising values); the peak of the loud one with the preamp at +12 dB
+     (clipping prevention).
 eq: a 1 kHz tone at -24 dBFS rendered flat and with the 1 kHz band at +12 dB;
      the level change, and for flat the largest difference from the source;
      then the peak of a -3 dBFS tone raised by 12 dB (clipping prevention).
 eq-live: a 2 s tone played in real time (as gap-realtime) while the equaliser
      changes 0.7 s in: the longest silence heard.
---sound: the gap cases with normalisation per track and the Vocal curve on.
+--sound: the gap cases with normalisation per track and the Vocal curve on,
+     with 9 s tones.
 """
 
 import argparse
@@ -162,12 +166,33 @@ def render(build, workdir, files, options=(), name="audiodump.wav"):
     return target
 
 
+def ebur128(path, *arguments, options=""):
+    """What ffmpeg's EBU R128 meter writes about the file."""
+    return subprocess.run(["ffmpeg", "-nostats", "-hide_banner", *arguments, "-i", path,
+                           "-af", "ebur128" + options, "-f", "null", "-"],
+                          capture_output=True, text=True, check=True).stderr
+
+
 def integrated_loudness(path):
-    """ffmpeg's EBU R128 integrated loudness, in LUFS."""
-    result = subprocess.run(["ffmpeg", "-nostats", "-hide_banner", "-i", path, "-af", "ebur128",
-                             "-f", "null", "-"], capture_output=True, text=True, check=True)
-    values = re.findall(r"I:\s+(-?[\d.]+|-inf) LUFS", result.stderr)
-    return float(values[-1])
+    """The integrated loudness, in LUFS."""
+    return float(re.findall(r"I:\s+(-?[\d.]+|-inf) LUFS", ebur128(path))[-1])
+
+
+def momentary_loudness(path, seconds, step=0.5):
+    """(time, LUFS) of the 400 ms momentary loudness every `step` seconds up to `seconds`."""
+    log = ebur128(path, "-v", "verbose", options="=framelog=verbose")
+    values = {}
+    for time_text, value in re.findall(r"t:\s*([\d.]+)\s.*?M:\s*(-?[\d.]+)", log):
+        moment = round(float(time_text), 1)
+        if moment <= seconds and math.isclose(moment / step, round(moment / step)):
+            values[moment] = float(value)
+    return sorted(values.items())
+
+
+def sample_peak_db(path):
+    """The largest sample, in dBFS."""
+    log = ebur128(path, options="=peak=sample")
+    return float(re.findall(r"Peak:\s+(-?[\d.]+|-inf) dBFS", log)[-1])
 
 
 def rms_db(samples, rate, skip=0.3):
@@ -188,32 +213,47 @@ def longest_gap_ms(samples, rate, threshold=0.05):
     return 1000.0 * longest / rate
 
 
+def gap_tones(workdir):
+    """The two tones to join and the length of each: with the sound settings
+    on, longer than the normaliser reads ahead, so that it levels them rather
+    than letting them pass as they are."""
+    seconds = 9.0 if SOUND else 1.0
+    return [write_tone(os.path.join(workdir, name), seconds)
+            for name in ("first.wav", "second.wav")], seconds
+
+
 def case_gap(build, workdir):
-    first = write_tone(os.path.join(workdir, "first.wav"), 1.0)
-    second = write_tone(os.path.join(workdir, "second.wav"), 1.0)
-    samples, rate = read_left(render(build, workdir, [first, second]))
+    tones, seconds = gap_tones(workdir)
+    samples, rate = read_left(render(build, workdir, tones))
     rendered = len(samples) / rate
     print(f"gap: {longest_gap_ms(samples, rate):.2f} ms of silence between the two tones "
-          f"(rendered {rendered:.3f} s for 2.000 s of tones)")
+          f"(rendered {rendered:.3f} s for {2 * seconds:.3f} s of tones)")
 
 
 def case_gap_realtime(build, workdir):
-    first = write_tone(os.path.join(workdir, "first.wav"), 1.0)
-    second = write_tone(os.path.join(workdir, "second.wav"), 1.0)
-    samples, rate = read_left(render_realtime(build, workdir, [first, second]))
+    samples, rate = read_left(render_realtime(build, workdir, gap_tones(workdir)[0]))
     print(f"gap-realtime: {longest_gap_ms(samples, rate):.2f} ms of silence between the two "
           "tones as played")
 
 
 def case_loudness(build, workdir):
-    loud = write_noise(os.path.join(workdir, "loud.wav"), 6.0, -20.0)
-    quiet = write_noise(os.path.join(workdir, "quiet.wav"), 6.0, -30.0)
+    # Longer than the normaliser reads ahead: a shorter track passes untouched.
+    loud = write_noise(os.path.join(workdir, "loud.wav"), 12.0, -20.0)
+    quiet = write_noise(os.path.join(workdir, "quiet.wav"), 12.0, -30.0)
     for mode in ("off", "track"):
         levels = [integrated_loudness(render(build, workdir, [source], ["--normalise", mode],
                                              f"{mode}-{i}.wav"))
                   for i, source in enumerate((loud, quiet))]
         print(f"loudness {mode}: {levels[0]:.1f} and {levels[1]:.1f} LUFS, "
               f"{abs(levels[0] - levels[1]):.1f} LU apart")
+    start = momentary_loudness(os.path.join(workdir, "track-1.wav"), 4.0)
+    print("loudness start: the quiet one normalised, momentary "
+          + ", ".join(f"{value:.1f}" for _, value in start)
+          + f" LUFS at {start[0][0]:g} to {start[-1][0]:g} s, every 0.5 s")
+    raised = render(build, workdir, [loud], ["--normalise", "track", "--preamp", "12"],
+                    "raised.wav")
+    print(f"loudness clipping: the loud one normalised with the preamp at +12 dB peaks at "
+          f"{sample_peak_db(raised):+.2f} dBFS ({integrated_loudness(raised):.1f} LUFS)")
 
 
 def case_eq(build, workdir):

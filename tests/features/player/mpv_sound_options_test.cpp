@@ -39,15 +39,15 @@ const OptionsCase optionsCases[] = {
     {"the preamp counts only while normalising", settings(off, 6, "flat"), false, "no", "0", ""},
     {"an unknown preset is flat", settings(off, 0, "jazz"), false, "no", "0", ""},
     {"per track without tags: the normaliser", settings(track, 0, "flat"), false, "track", "0",
-     "lavfi=[loudnorm=I=-16:TP=-1.5:LRA=11]"},
+     "lavfi=[dynaudnorm=f=500:g=15:r=0.112202:b=1]"},
     {"per album with tags: libmpv applies them", settings(album, 0, "flat"), true, "album", "0",
      ""},
     {"the preamp raises the normaliser's target", settings(track, 4, "flat"), false, "track", "4",
-     "lavfi=[loudnorm=I=-12:TP=-1.5:LRA=11]"},
+     "lavfi=[dynaudnorm=f=500:g=15:r=0.177828:b=1]"},
     {"the preamp goes to ReplayGain with tags", settings(track, -3.5, "flat"), true, "track",
      "-3.5", ""},
-    {"the target stays within the normaliser's range", settings(track, 12, "flat"), false, "track",
-     "12", "lavfi=[loudnorm=I=-5:TP=-1.5:LRA=11]"},
+    {"the highest preamp keeps the target under full scale", settings(track, 12, "flat"), false,
+     "track", "12", "lavfi=[dynaudnorm=f=500:g=15:r=0.446684:b=1]"},
     {"a cut alone needs no limiter", settings(off, 0, custom, {0, 0, 0, 0, 0, -6, 0, 0, 0, 0}),
      false, "no", "0", "lavfi=[equalizer=f=1000:t=o:w=1:g=-6:precision=f32]"},
     {"a boost is followed by the limiter",
@@ -64,7 +64,7 @@ const OptionsCase optionsCases[] = {
      false, "no", "0", ""},
     {"normaliser first, then the curve",
      settings(track, 0, custom, {0, 0, 0, 0, 0, 0, 0, 0, 0, -2}), false, "track", "0",
-     "lavfi=[loudnorm=I=-16:TP=-1.5:LRA=11,equalizer=f=16000:t=o:w=1:g=-2:"
+     "lavfi=[dynaudnorm=f=500:g=15:r=0.112202:b=1,equalizer=f=16000:t=o:w=1:g=-2:"
      "precision=f32]"},
 };
 

@@ -2,14 +2,17 @@
 
 #include <QStringList>
 
-#include <algorithm>
+#include <cmath>
 
 namespace orvo {
 
 namespace {
 
-// The loudness normalised sound is levelled to (LUFS), before the preamp.
-constexpr double targetLoudness = -16.0;
+// The RMS level (dBFS) the normaliser levels the sound to, before the
+// preamp. On pink noise, the spectrum most music has, it is -18 LUFS:
+// ReplayGain's reference, the level of tracks with gain tags, so that tracks
+// with tags and without play equally loud.
+constexpr double targetRmsDb = -19.0;
 
 QString number(double value)
 {
@@ -30,10 +33,15 @@ MpvSoundOptions mpvSoundOptions(const SoundSettings &settings, bool sourceHasGai
 
     QStringList filters;
     if (normalised && !sourceHasGainTags) {
-        // EBU R128 as it plays; its true-peak ceiling keeps the raised
-        // sound from clipping.
-        filters.append(QStringLiteral("loudnorm=I=%1:TP=-1.5:LRA=11")
-                           .arg(number(std::clamp(targetLoudness + preamp, -70.0, -5.0))));
+        // Levels half-second frames with a gain smoothed over 7.5 s, which is
+        // also how far it reads ahead: a track shorter than that passes as it
+        // is. It starts from the first frame's own gain (b=1) rather than
+        // fading in from unity, and keeps every peak under 0.95 of full scale.
+        // loudnorm (EBU R128) keeps more of a track's swings in level but
+        // resamples to 192 kHz for its true peaks: some fifty times the CPU
+        // and 40 MB more memory.
+        filters.append(QStringLiteral("dynaudnorm=f=500:g=15:r=%1:b=1")
+                           .arg(number(std::pow(10.0, (targetRmsDb + preamp) / 20.0))));
     }
     const EqualiserGains gains = settings.equaliserGains();
     bool boosted = false;
