@@ -634,15 +634,46 @@ def journey_playlist(session):
 
     client.press("push button", "Search")
     client.type("Night Transit")
-    for title in added:
+
+    def no_sheet():
+        return not any(n.getRoleName() == "dialog" for n in client.nodes())
+
+    for title in added[:-1]:
         client.press("push button", "More options for " + title)
         options = client.find("dialog", "More options for " + title)
         client.press("list item", "Add to Playlist", within=options)
         sheet = client.find("dialog", "Add to Playlist")
         client.press("list item", name + ", *", within=sheet)
         client.find("alert", "Added to " + name)
-        wait_for("the sheet to close", lambda: not any(
-            n.getRoleName() == "dialog" for n in client.nodes()), timeout=5)
+        wait_for("the sheet to close", no_sheet, timeout=5)
+    # The last one with the keyboard alone: the focus goes from the options
+    # into the playlist sheet that replaces them, then back to the button.
+    button = client.focus("push button", "More options for " + added[-1])
+    client.keys("Return")
+    options = client.find("dialog", "More options for " + added[-1])
+    entry = client.find("list item", "Add to Playlist", within=options)
+    # A listener reads the options first: the sheet has risen by then, so it
+    # goes with its closing transition when the next sheet takes its place.
+    time.sleep(1.0)
+    client.keys("Tab")
+    wait_for("the focus on Add to Playlist", lambda: client.has_state(entry, "focused"), timeout=5)
+    client.keys("Return")
+    sheet = client.find("dialog", "Add to Playlist")
+    row = client.find("list item", name + ", *", within=sheet)
+    wait_for("the options to close", lambda: not any(
+        n.getRoleName() == "dialog" and n.name.startswith("More options")
+        for n in client.nodes()), timeout=5)
+    for _ in range(4):
+        if client.has_state(row, "focused"):
+            break
+        client.keys("Tab")
+        time.sleep(0.2)
+    wait_for("the focus on the playlist's row", lambda: client.has_state(row, "focused"), timeout=5)
+    client.keys("Return")
+    client.find("alert", "Added to " + name)
+    wait_for("the sheet to close", no_sheet, timeout=5)
+    wait_for("the focus back on the options button",
+             lambda: client.has_state(button, "focused"), timeout=5)
 
     client.press("push button", "Library")
     client.press("push button", name + "*")

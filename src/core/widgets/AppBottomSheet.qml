@@ -36,9 +36,10 @@ T.Drawer {
     }
 
     // Focus goes back to what held it when the popup opened (the control that
-    // opened it, for a keyboard user), not to the window.
+    // opened it, for a keyboard user), not to the window. A sheet that takes
+    // another's place is given that one's.
     property Item returnFocusTo: null
-    onAboutToShow: returnFocusTo = contentItem.Window.activeFocusItem
+    onAboutToShow: if (!returnFocusTo) returnFocusTo = contentItem.Window.activeFocusItem
     onClosed: {
         if (returnFocusTo && returnFocusTo.visible)
             returnFocusTo.forceActiveFocus(Qt.PopupFocusReason);

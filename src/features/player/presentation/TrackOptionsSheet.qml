@@ -131,7 +131,11 @@ AppBottomSheet {
             onClicked: {
                 // In the sheet's overlay: a sheet closed while it still rises
                 // leaves the window at once, and this row with it.
-                const next = addToPlaylistSheet.createObject(sheet.parent, { track: sheet.track });
+                const next = addToPlaylistSheet.createObject(sheet.parent, {
+                    track: sheet.track, returnFocusTo: sheet.returnFocusTo });
+                // The new sheet gives the focus back when it closes: this
+                // one, closing behind it, must not take it from it.
+                sheet.returnFocusTo = null;
                 sheet.keepAlive = true;
                 sheet.close();
                 next.closed.connect(sheet.destroy);
