@@ -10,7 +10,9 @@ its API. The client signs in once on a fresh profile, with a secret service
   start-up  N starts with that stored session: the time from process start
             to the first frame that shows a page (home), against the first
             frame of a bare Qt Quick window started the same way;
-  memory    M starts: resident memory (and its anonymous part) on home,
+  memory    M starts: resident memory (its anonymous part, and the
+            proportional set size, which counts a page shared with other
+            processes as its share) on home,
             after a round through every page (home, search, album, library,
             a playlist, now playing with a track playing, lyrics, queue), on
             the library, with the 10k playlist open from there and after
@@ -154,11 +156,22 @@ def anonymous_mib(pid):
     raise RuntimeError("no RssAnon")
 
 
+def proportional_mib(pid):
+    """The resident memory with each page shared with other processes counted
+    as its share (Pss): the libraries' pages that other programs map too
+    weigh less."""
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        for line in rollup:
+            if line.startswith("Pss:"):
+                return int(line.split()[1]) / 1024
+    raise RuntimeError("no Pss")
+
+
 MEMORY_READINGS = ["home", "after every page", "library", "10k playlist open", "after leaving it"]
 
 
 def memory_run(client, shots, settle):
-    """Resident and anonymous MiB at each of MEMORY_READINGS."""
+    """Resident, anonymous and proportional MiB at each of MEMORY_READINGS."""
     with client.started("/home") as (process, _):
         def check():
             if process.poll() is not None:
@@ -166,7 +179,8 @@ def memory_run(client, shots, settle):
 
         def reading():
             time.sleep(settle)
-            return resident_mib(process.pid), anonymous_mib(process.pid)
+            return (resident_mib(process.pid), anonymous_mib(process.pid),
+                    proportional_mib(process.pid))
 
         listener = Listener(client.env(), check, 1.0, shots)
         readings = [reading()]
@@ -298,13 +312,14 @@ def main():
             readings = []
             for run in range(args.memory_runs if args.only in (None, "memory") else 0):
                 readings.append(memory_run(client, shots, args.settle))
-                print(f"memory {run + 1}/{args.memory_runs} (resident/anonymous MiB): " +
-                      ", ".join(f"{name} {rss:.1f}/{anon:.1f}"
-                                for name, (rss, anon) in zip(MEMORY_READINGS, readings[-1])),
+                print(f"memory {run + 1}/{args.memory_runs} (resident/anonymous/proportional MiB): "
+                      + ", ".join(f"{name} {rss:.1f}/{anon:.1f}/{pss:.1f}"
+                                  for name, (rss, anon, pss) in zip(MEMORY_READINGS, readings[-1])),
                       flush=True)
             for k, name in enumerate(MEMORY_READINGS if readings else []):
                 print(f"{name:<20} resident median {statistics.median(r[k][0] for r in readings):6.1f}"
-                      f" MiB, anonymous {statistics.median(r[k][1] for r in readings):6.1f} MiB")
+                      f" MiB, anonymous {statistics.median(r[k][1] for r in readings):6.1f} MiB,"
+                      f" proportional {statistics.median(r[k][2] for r in readings):6.1f} MiB")
 
             frames = {}
             for run in range(args.scroll_runs if args.only in (None, "scroll") else 0):

@@ -8,6 +8,7 @@
 #include "core/platform/crash_reporter.h"
 #include "core/platform/desktop_notifier.h"
 #include "core/platform/taskbar_buttons.h"
+#include "core/router/app_router_provider.h"
 #include "core/utils/app_config.h"
 #include "core/utils/log_categories.h"
 #include "features/auth/auth_providers.h"
@@ -52,6 +53,13 @@ QCoro::Task<> OrvoApplication::startUp()
     steps.runApp = [this](std::vector<graph::Override> overrides) {
         scope_ = std::make_unique<graph::ProviderScope>(std::move(overrides));
         playQueueRestore_ = scope_->container().listen(queueRestoreProvider, [](const auto &) {});
+        navigationTrims_ = scope_->container().listen(
+            appRouterProvider,
+            [this](const std::shared_ptr<AppRouter> &router) {
+                QObject::connect(router.get(), &AppRouter::changed, router.get(),
+                                 [this] { heapTrimmer_.trimSoon(); });
+            },
+            true);
         // Pages wait for the sign-in state, a round trip to the keychain:
         // started now, it overlaps with loading the interface.
         scope_->container().read(authStateProvider);

@@ -33,6 +33,8 @@ public:
 private:
     QCoro::Task<> startUp();
 
+    // First, so that it is the last to go.
+    HeapTrimmer heapTrimmer_{std::chrono::seconds(30)};
     std::unique_ptr<CrashReporter> crashReporter_;
     std::shared_ptr<OrvoAudioHandler> audioHandler_;
     std::unique_ptr<graph::ProviderScope> scope_;
@@ -43,8 +45,9 @@ private:
     Subscription playQueueRestore_;
     // Keeps the audio engine's sound in step with the settings.
     Subscription soundSettings_;
+    // Trims after each navigation too.
+    Subscription navigationTrims_;
     QQmlApplicationEngine engine_;
-    HeapTrimmer heapTrimmer_{std::chrono::seconds(30)};
 };
 
 } // namespace orvo

@@ -21,6 +21,8 @@ public:
     PrivateSessionBus &operator=(const PrivateSessionBus &) = delete;
 
     bool available() const { return !address_.isEmpty(); }
+    // Where clients connect to it (DBUS_SESSION_BUS_ADDRESS).
+    const QString &address() const { return address_; }
     // A new connection to the bus, under a name unique in this process.
     QDBusConnection connect(const QString &name);
     // A method call from `from`, waited for while the event loop runs, so

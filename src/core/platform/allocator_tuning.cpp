@@ -24,8 +24,18 @@ HeapTrimmer::HeapTrimmer(std::chrono::milliseconds interval)
     timer_.setTimerType(Qt::VeryCoarseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [] { malloc_trim(0); });
     timer_.start(interval);
+    soon_.setSingleShot(true);
+    soon_.setInterval(std::chrono::seconds(1));
+    QObject::connect(&soon_, &QTimer::timeout, [] { malloc_trim(0); });
 #else
     Q_UNUSED(interval);
+#endif
+}
+
+void HeapTrimmer::trimSoon()
+{
+#ifdef __GLIBC__
+    soon_.start();
 #endif
 }
 

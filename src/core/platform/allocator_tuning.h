@@ -22,8 +22,14 @@ class HeapTrimmer {
 public:
     explicit HeapTrimmer(std::chrono::milliseconds interval);
 
+    // Trims once more, a second after the last call: what leaving a page
+    // freed goes back then, not at the next round (half a minute later, 14 MB
+    // still held after closing a playlist of 10k tracks).
+    void trimSoon();
+
 private:
     QTimer timer_;
+    QTimer soon_;
 };
 
 } // namespace orvo

@@ -2,10 +2,11 @@
 
 #include "core/utils/log_categories.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroSignal>
 #include <QDebug>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPromise>
+#include <QThread>
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -44,31 +45,84 @@ std::unique_ptr<QKeychain::Job> makeJob(const KeychainSecureStore::Job &request)
 // Whether a keychain service can answer at all. Windows and macOS always
 // have one. Elsewhere QtKeychain reports a missing secret service only as
 // "other error", the same as a real failure, so the session bus is asked
-// once whether a secret service is running or can be started. The bus calls
-// block, for a long while on a busy session: they run on a worker, so that
-// the first read at start-up does not hold the window back.
-QFuture<bool> keychainServiceExists()
+// whether a secret service is running or can be started. The bus calls
+// block, for a long while on a busy session; they are made on the keychain
+// thread.
+bool keychainServiceExists()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    static const QFuture<bool> exists = QtConcurrent::run([] {
-        const QDBusConnection bus = QDBusConnection::sessionBus();
-        const QDBusConnectionInterface *busInterface =
-            bus.isConnected() ? bus.interface() : nullptr;
-        if (!busInterface)
-            return false;
-        const QStringList known = busInterface->registeredServiceNames().value() +
-                                  busInterface->activatableServiceNames().value();
-        for (const char *service : {"org.freedesktop.secrets", "org.kde.kwalletd6",
-                                    "org.kde.kwalletd5", "org.kde.kwalletd"}) {
-            if (known.contains(QLatin1String(service)))
-                return true;
-        }
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusConnectionInterface *busInterface = bus.isConnected() ? bus.interface() : nullptr;
+    if (!busInterface)
         return false;
-    });
-    return exists;
+    const QStringList known = busInterface->registeredServiceNames().value() +
+                              busInterface->activatableServiceNames().value();
+    for (const char *service : {"org.freedesktop.secrets", "org.kde.kwalletd6", "org.kde.kwalletd5",
+                                "org.kde.kwalletd"}) {
+        if (known.contains(QLatin1String(service)))
+            return true;
+    }
+    return false;
 #else
-    return QtFuture::makeReadyFuture(true);
+    return true;
 #endif
+}
+
+// QtKeychain answers on the thread that started a job, through its event
+// loop (on Linux, libsecret's replies come through GLib's main loop of that
+// thread). On the GUI thread the session read at start-up could not even
+// begin before the interface had loaded, a good 20 ms: the jobs run on a
+// thread of their own, all on the same one, as QtKeychain queues them.
+QObject *keychainThreadContext()
+{
+    static QObject *const context = [] {
+        auto *thread = new QThread;
+        thread->setObjectName(QStringLiteral("Keychain"));
+        auto *context = new QObject;
+        context->moveToThread(thread);
+        QObject::connect(thread, &QThread::finished, context, &QObject::deleteLater);
+        thread->start();
+        // Stopped with the application, before the statics go; the thread
+        // deletes the context as it finishes.
+        qAddPostRoutine([] {
+            QThread *thread = keychainThreadContext()->thread();
+            thread->quit();
+            thread->wait();
+            delete thread;
+        });
+        return context;
+    }();
+    return context;
+}
+
+QFuture<KeychainSecureStore::JobResult> runOnKeychainThread(KeychainSecureStore::Job request)
+{
+    auto promise = std::make_shared<QPromise<KeychainSecureStore::JobResult>>();
+    promise->start();
+    QFuture<KeychainSecureStore::JobResult> future = promise->future();
+    QMetaObject::invokeMethod(keychainThreadContext(), [request = std::move(request), promise] {
+        // Asked once: a secret service that starts later is not looked for.
+        static const bool serviceExists = keychainServiceExists();
+        if (!serviceExists) {
+            promise->addResult(KeychainSecureStore::JobResult{
+                QKeychain::NoBackendAvailable,
+                QStringLiteral("no secret service on the session bus"),
+                {}});
+            promise->finish();
+            return;
+        }
+        QKeychain::Job *job = makeJob(request).release();
+        QObject::connect(job, &QKeychain::Job::finished, job, [promise](QKeychain::Job *job) {
+            KeychainSecureStore::JobResult result{job->error(), job->errorString(), {}};
+            if (const auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(job))
+                result.value = read->textData();
+            promise->addResult(std::move(result));
+            promise->finish();
+            job->deleteLater();
+        });
+        job->start();
+    });
+    return future;
 }
 
 } // namespace
@@ -85,20 +139,7 @@ QString KeychainSecureStore::storedName(const QString &key) const
 
 QCoro::Task<KeychainSecureStore::JobResult> KeychainSecureStore::runQtKeychainJob(Job request)
 {
-    const bool serviceExists = co_await keychainServiceExists();
-    if (!serviceExists)
-        co_return JobResult{QKeychain::NoBackendAvailable,
-                            QStringLiteral("no secret service on the session bus"),
-                            {}};
-    const auto job = makeJob(request);
-    // Connected before the start, in case the job finishes at once.
-    auto finished = qCoro(job.get(), &QKeychain::Job::finished);
-    job->start();
-    co_await std::move(finished);
-    JobResult result{job->error(), job->errorString(), {}};
-    if (const auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(job.get()))
-        result.value = read->textData();
-    co_return result;
+    co_return co_await runOnKeychainThread(std::move(request));
 }
 
 QCoro::Task<KeychainSecureStore::Outcome> KeychainSecureStore::run(Job job, QString *value)

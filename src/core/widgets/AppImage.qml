@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Orvo
 
 // A remote image through the cached network loader. Without an address it
@@ -73,12 +72,22 @@ Item {
             clip: true
             fillMode: root.fillMode
             sourceSize.width: root.memCacheWidth
-            visible: status === Image.Ready
-            // The software renderer has no shader effects: there the image
-            // keeps square corners rather than vanishing.
-            layer.enabled: root.shapeRadius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
-            layer.effect: OpacityMask {
-                maskSource: mask
+            // Drawn through the mask instead while there is one.
+            visible: status === Image.Ready && !masked.active
+        }
+        // Masking is a shader effect, which the software renderer does not
+        // have: there the image keeps square corners rather than vanishing.
+        // By address, so that the effects are not even loaded there.
+        Loader {
+            id: masked
+            anchors.fill: parent
+            active: root.shapeRadius > 0 && image.status === Image.Ready
+                    && GraphicsInfo.api !== GraphicsInfo.Unknown
+                    && GraphicsInfo.api !== GraphicsInfo.Software
+            source: "AppImageMask.qml"
+            onLoaded: {
+                item.source = image;
+                item.maskSource = mask;
             }
         }
 

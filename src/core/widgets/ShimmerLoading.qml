@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Orvo
 
 // An animated loading placeholder: its content (the children, or a
@@ -29,7 +28,7 @@ Item {
     }
 
     Item {
-        id: source
+        id: boxes
         anchors.fill: parent
 
         Item {
@@ -44,22 +43,17 @@ Item {
         }
     }
 
-    LinearGradient {
-        id: band
+    // The band is drawn by shader effects, which the software renderer does
+    // not have: there the boxes stay plain. By address, so that the effects
+    // are not even loaded where they cannot draw.
+    Loader {
         anchors.fill: parent
-        visible: false
-        start: Qt.point(shimmer.width * shimmer.value, 0)
-        end: Qt.point(shimmer.width + shimmer.width * shimmer.value, shimmer.height)
-        gradient: Gradient {
-            GradientStop { position: 0; color: Theme.surfaceRaised }
-            GradientStop { position: 0.5; color: Theme.outline }
-            GradientStop { position: 1; color: Theme.surfaceRaised }
+        active: shimmer.GraphicsInfo.api !== GraphicsInfo.Unknown
+                && shimmer.GraphicsInfo.api !== GraphicsInfo.Software
+        source: "ShimmerBand.qml"
+        onLoaded: {
+            item.maskSource = boxes;
+            item.value = Qt.binding(() => shimmer.value);
         }
-    }
-
-    OpacityMask {
-        anchors.fill: parent
-        source: band
-        maskSource: source
     }
 }

@@ -2,12 +2,18 @@
 #include "core/async/run_task.h"
 #include "core/platform/keychain_secure_store.h"
 #include "support/log_capture.h"
+#include "support/private_session_bus.h"
 
+#include <QDBusConnectionInterface>
 #include <QDir>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <map>
 
 using orvo::KeychainSecureStore;
@@ -52,6 +58,24 @@ struct ScriptedKeychain {
 };
 
 enum class Expect { ok, throws };
+
+// GLib ends the program when its session bus goes away (raise(SIGTERM)), and
+// this program outlives its private bus. libsecret brought GLib's bus client
+// in (privately), so it is asked by name.
+void keepRunningWhenTheSessionBusCloses()
+{
+    using BusGet = void *(*)(int type, void *cancellable, void **error);
+    using SetExitOnClose = void (*)(void *connection, int exitOnClose);
+    void *gio = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(gio, nullptr);
+    const auto busGet = reinterpret_cast<BusGet>(dlsym(gio, "g_bus_get_sync"));
+    const auto setExitOnClose =
+        reinterpret_cast<SetExitOnClose>(dlsym(gio, "g_dbus_connection_set_exit_on_close"));
+    ASSERT_TRUE(busGet && setExitOnClose);
+    constexpr int sessionBus = 2; // G_BUS_TYPE_SESSION
+    // The shared connection libsecret uses; the reference is kept.
+    setExitOnClose(busGet(sessionBus, nullptr, nullptr), 0);
+}
 
 } // namespace
 
@@ -188,4 +212,60 @@ TEST(KeychainSecureStore, RoundTripWithOneWarningWhenThereIsNoKeychain)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_FALSE(f.readAll().contains("secret-value")) << file.absoluteFilePath().toStdString();
     }
+}
+
+// A secret service of the test's own: gnome-keyring, unlocked, on a private
+// session bus. The jobs run on the store's own thread, where libsecret
+// answers through that thread's event loop.
+TEST(KeychainSecureStore, KeepsSecretsInASecretService)
+{
+    const QString keyringProgram = QStandardPaths::findExecutable("gnome-keyring-daemon");
+    orvo::testing::PrivateSessionBus bus;
+    if (keyringProgram.isEmpty() || !bus.available())
+        GTEST_SKIP() << "needs dbus-daemon and gnome-keyring-daemon";
+    // The session bus, and whether a secret service is on it, are settled at
+    // their first use in the program: ctest runs every test in a process of
+    // its own.
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() > 1)
+        GTEST_SKIP() << "run on its own (--gtest_filter), as ctest does";
+
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(QDir(home.path()).mkpath("run"));
+    QFile::setPermissions(home.filePath("run"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+    QProcess keyring;
+    keyring.setProcessEnvironment(environment);
+    keyring.start(keyringProgram, {"--unlock", "--components=secrets", "--foreground"});
+    ASSERT_TRUE(keyring.waitForStarted(5000));
+    keyring.write("test-password");
+    keyring.closeWriteChannel();
+    const QDBusConnection watcher = bus.connect("keyring-watcher");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return watcher.interface()->isServiceRegistered("org.freedesktop.secrets").value(); },
+        10000));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+
+    KeychainSecureStore store(QStringLiteral("orvo-tests"));
+    runTask(store.write("jwt_token", "secret-value"));
+    EXPECT_EQ(runTask(store.read("jwt_token")), QString("secret-value"));
+    // Kept by the service, not by the store.
+    KeychainSecureStore again(QStringLiteral("orvo-tests"));
+    EXPECT_EQ(runTask(again.read("jwt_token")), QString("secret-value"));
+    runTask(store.write("jwt_token", "second"));
+    EXPECT_EQ(runTask(again.read("jwt_token")), QString("second"));
+    runTask(store.remove("jwt_token"));
+    EXPECT_FALSE(runTask(again.read("jwt_token")).has_value());
+    runTask(store.remove("jwt_token")); // absent: not an error
+    EXPECT_FALSE(store.inMemory());
+    EXPECT_FALSE(again.inMemory());
+
+    keepRunningWhenTheSessionBusCloses();
+    keyring.terminate();
+    keyring.waitForFinished(5000);
 }

@@ -179,6 +179,17 @@ MpvAudioEngine::Creation MpvAudioEngine::createPlayer(const LibraryLoader &loadL
             return creation;
         }
     }
+    // The scripts libmpv carries inside (the statistics overlay, the
+    // console, automatic profiles) are off too: each ran a Lua interpreter
+    // on a thread of its own, about 4 MB for nothing a player without a
+    // screen can show. Not every libmpv knows every one of them.
+    for (const char *builtIn : {"load-stats-overlay", "load-osd-console", "load-auto-profiles"}) {
+        if (const int code = mpv.setOptionString(handle.get(), builtIn, "no");
+            code < 0 && code != MPV_ERROR_OPTION_NOT_FOUND) {
+            error(QStringLiteral("libmpv option %1=no").arg(QString::fromUtf8(builtIn)), code);
+            return creation;
+        }
+    }
     if (const int code = mpv.initialize(handle.get()); code < 0) {
         error(QStringLiteral("could not start the libmpv player"), code);
         return creation;

@@ -13,11 +13,17 @@ Rectangle {
     readonly property real overlayInset: bottomArea.height
     // The now playing screen opened before its cover had a size.
     property bool coverFlightPending: false
+    // Whether the now playing screen is open (or opening).
+    property bool nowPlayingOpened: false
+    // The now playing screen, once it has been opened.
+    readonly property Item nowPlaying: nowPlayingLoader.item
 
     color: Theme.background
 
     function openNowPlaying() {
-        nowPlaying.opened = true;
+        // Made on its first opening: the first page comes up without it.
+        nowPlayingLoader.active = true;
+        shell.nowPlayingOpened = true;
         nowPlaying.forceActiveFocus();
         // Once the screen has laid out its cover: a screen never shown before
         // lays it out only after it turns visible.
@@ -28,9 +34,9 @@ Rectangle {
     }
     function closeNowPlaying() {
         coverFlightPending = false;
-        if (nowPlaying.opened)
+        if (nowPlayingOpened)
             shell.flyCover(false);
-        nowPlaying.opened = false;
+        nowPlayingOpened = false;
         shellNavigator.forceActiveFocus();
     }
     // The mini player's cover grows into the now playing cover, and back.
@@ -38,11 +44,11 @@ Rectangle {
     // its opening zoom is over.
     function flyCover(opening) {
         const small = miniPlayer.cover;
-        const large = nowPlaying.cover;
-        if (!small.visible || large.width <= 0)
+        const large = nowPlaying?.cover;
+        if (!small.visible || !large || large.width <= 0)
             return;
         const smallAt = small.mapToItem(shell, 0, 0);
-        const largeAt = large.mapToItem(nowPlaying, 0, 0);
+        const largeAt = large.mapToItem(nowPlayingLoader, 0, 0);
         const smallRect = Qt.rect(smallAt.x, smallAt.y, small.width, small.height);
         const largeRect = Qt.rect(largeAt.x, largeAt.y, large.width, large.height);
         if (opening)
@@ -56,7 +62,7 @@ Rectangle {
 
     ShortcutHandler {
         id: shortcuts
-        onCloseRequested: if (nowPlaying.opened) shell.closeNowPlaying()
+        onCloseRequested: if (shell.nowPlayingOpened) shell.closeNowPlaying()
         onSearchRequested: {
             shell.closeNowPlaying();
             Router.go("/search");
@@ -162,23 +168,29 @@ Rectangle {
         }
     }
 
-    // Grows out of the mini player and fades in (and back on closing).
-    NowPlayingScreen {
-        id: nowPlaying
-
-        property bool opened: false
+    // Grows out of the mini player and fades in (and back on closing). By
+    // address: named by type, the screen would be compiled with the shell.
+    Loader {
+        id: nowPlayingLoader
 
         anchors.fill: parent
         z: 10
-        coverInFlight: coverFlight.visible
+        active: false
+        source: "qrc:/qt/qml/Orvo/features/player/presentation/NowPlayingScreen.qml"
         visible: opacity > 0
-        opacity: opened ? 1 : 0
-        scale: opened ? 1 : 0.92
+        opacity: shell.nowPlayingOpened ? 1 : 0
+        scale: shell.nowPlayingOpened ? 1 : 0.92
         transformOrigin: Item.Bottom
-        onCloseRequested: shell.closeNowPlaying()
+        onLoaded: item.coverInFlight = Qt.binding(() => coverFlight.visible)
 
         Behavior on opacity { NumberAnimation { duration: 500; easing.type: Easing.InOutCubic } }
         Behavior on scale { NumberAnimation { duration: 500; easing.type: Easing.OutCubic } }
+    }
+    Connections {
+        target: shell.nowPlaying
+        function onCloseRequested() {
+            shell.closeNowPlaying();
+        }
     }
 
     CoverFlight {
@@ -194,7 +206,7 @@ Rectangle {
         }
     }
     Connections {
-        target: shell.coverFlightPending ? nowPlaying.cover : null
+        target: shell.coverFlightPending ? shell.nowPlaying.cover : null
         function onWidthChanged() {
             shell.coverFlightPending = false;
             // After the layout pass has placed it too.
