@@ -6,6 +6,15 @@
 
 namespace orvo {
 
+#ifdef __GLIBC__
+namespace {
+void trimHeap()
+{
+    malloc_trim(0);
+}
+} // namespace
+#endif
+
 void tuneAllocator()
 {
 #ifdef __GLIBC__
@@ -22,11 +31,11 @@ HeapTrimmer::HeapTrimmer(std::chrono::milliseconds interval)
 #ifdef __GLIBC__
     // No need to be punctual: a coarse timer wakes the program least.
     timer_.setTimerType(Qt::VeryCoarseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [] { malloc_trim(0); });
+    QObject::connect(&timer_, &QTimer::timeout, &trimHeap);
     timer_.start(interval);
     soon_.setSingleShot(true);
     soon_.setInterval(std::chrono::seconds(1));
-    QObject::connect(&soon_, &QTimer::timeout, [] { malloc_trim(0); });
+    QObject::connect(&soon_, &QTimer::timeout, &trimHeap);
 #else
     Q_UNUSED(interval);
 #endif
