@@ -131,6 +131,19 @@ QCoro::Task<> PlaylistDao::addTracksToPlaylist(QString playlistId, QStringList t
     co_await _touchPlaylist(playlistId);
 }
 
+QCoro::Task<> PlaylistDao::replacePlaylistTracks(QString playlistId, QStringList trackIds)
+{
+    std::vector<SqlStatement> statements;
+    statements.reserve(std::size_t(trackIds.size()) + 1);
+    statements.push_back(SqlStatement::remove(tables::playlistTracks, byPlaylist, {playlistId}));
+    for (qsizetype k = 0; k < trackIds.size(); ++k) {
+        const auto entry = PlaylistTracksCompanion::insert(playlistId, trackIds[k], k);
+        statements.push_back(SqlStatement::insert(tables::playlistTracks, entry.toColumns()));
+    }
+    co_await db_.connection().batch(std::move(statements));
+    co_await _touchPlaylist(playlistId);
+}
+
 QCoro::Task<> PlaylistDao::removeTrackFromPlaylist(QString playlistId, QString trackId)
 {
     auto statement = SqlStatement::remove(tables::playlistTracks, byEntry, {playlistId, trackId});

@@ -52,6 +52,10 @@ public:
     // Appends the tracks in list order in one transaction (all or none), then
     // touches the playlist.
     QCoro::Task<> addTracksToPlaylist(QString playlistId, QStringList trackIds);
+    // Makes the entries exactly trackIds at positions 0..n-1 in one
+    // transaction, so that two refreshes of one playlist cannot interleave,
+    // then touches the playlist.
+    QCoro::Task<> replacePlaylistTracks(QString playlistId, QStringList trackIds);
     // Deletes the entry, renumbers the rest 0..n-1 and touches the playlist.
     QCoro::Task<> removeTrackFromPlaylist(QString playlistId, QString trackId);
     // Moves the track at oldIndex of the cached-track list so that it ends at

@@ -6,6 +6,7 @@
 #include "database/playlist_dao.h"
 #include "database/track_cache_dao.h"
 #include "features/playlists/data/playlist_repository.h"
+#include "support/pending_tasks.h"
 #include "support/scripted_http_server.h"
 #include "support/snack_bar_recorder.h"
 
@@ -31,6 +32,15 @@ namespace orvo::testing {
 // A repository over a real database file and the scripted server.
 class PlaylistFixture : public ::testing::Test {
 protected:
+    // A request a test left unanswered fails now, so that the task awaiting
+    // it ends while the repository and its database still exist; left
+    // waiting, it would keep the network thread running past the program.
+    ~PlaylistFixture() override
+    {
+        server_.stop();
+        finishPendingTasks();
+    }
+
     template <typename T> static T run(QCoro::Task<T> task)
     {
         return runTask(std::move(task), std::chrono::seconds(20));

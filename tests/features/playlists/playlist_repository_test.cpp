@@ -125,6 +125,26 @@ TEST_F(PlaylistRepositoryTest, OpeningAPlaylistStoresTheBackendOrder)
     EXPECT_EQ(t1->durationMs, 1000);
 }
 
+TEST_F(PlaylistRepositoryTest, TwoOpeningsAtOnceBothStoreTheBackendOrder)
+{
+    // The page opened again while its first load still runs.
+    storePlaylist("p", "Mix");
+    server_.route("GET", "/api/playlists/p/tracks",
+                  ScriptedResponse::json(200, QJsonArray{trackRecord("t1"), trackRecord("t2")}));
+    const LogCapture log;
+
+    auto first = repository_->getPlaylist("p");
+    auto second = repository_->getPlaylist("p");
+
+    for (auto *opening : {&first, &second}) {
+        const auto playlist = run(std::move(*opening));
+        ASSERT_TRUE(playlist);
+        EXPECT_EQ(idsOf(playlist->tracks), (QStringList{"t1", "t2"}));
+    }
+    EXPECT_EQ(localTrackIds("p"), (QStringList{"t1", "t2"}));
+    EXPECT_EQ(log.linesIn("orvo.playlists"), QStringList{});
+}
+
 TEST_F(PlaylistRepositoryTest, OfflineAPlaylistShowsTheCachedTracks)
 {
     storePlaylist("p", "Mix");

@@ -264,8 +264,7 @@ QCoro::Task<> PlaylistRepository::refreshPlaylistTracks(QString playlistId)
         ids.append(track.id);
     }
     co_await trackCache().upsertTracks(std::move(rows));
-    co_await playlists().clearPlaylistTracks(playlistId);
-    co_await playlists().addTracksToPlaylist(playlistId, std::move(ids));
+    co_await playlists().replacePlaylistTracks(playlistId, std::move(ids));
 }
 
 QCoro::Task<QList<Track>> PlaylistRepository::localTracks(QString playlistId)
