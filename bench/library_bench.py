@@ -15,8 +15,8 @@ its API. The client signs in once on a fresh profile, with a secret service
             processes as its share) on home,
             after a round through every page (home, search, album, library,
             a playlist, now playing with a track playing, lyrics, queue), on
-            the library, with the 10k playlist open from there and after
-            leaving it for home again;
+            home once more, on the library, with the 10k playlist open from
+            there and after leaving it for home again;
   scroll    S starts: the frame times the render loop reports while wheel
             flings run down and back up the 10k playlist and the search
             results: 95th percentile and worst.
@@ -167,7 +167,11 @@ def proportional_mib(pid):
     raise RuntimeError("no Pss")
 
 
-MEMORY_READINGS = ["home", "after every page", "library", "10k playlist open", "after leaving it"]
+# "home again" is home after the round, just before the 10k playlist opens:
+# what leaving the list gives back is measured against it, since the round's
+# pages and the track still playing are not the list's.
+MEMORY_READINGS = ["home", "after every page", "home again", "library", "10k playlist open",
+                   "after leaving it"]
 
 
 def memory_run(client, shots, settle):
@@ -187,6 +191,8 @@ def memory_run(client, shots, settle):
         listener.play_round(1)
         listener.key("Escape", 0.3)
         listener.key("Escape", 0.3)
+        readings.append(reading())
+        listener.click(HOME_TAB)
         readings.append(reading())
         listener.click(LIBRARY_TAB)
         readings.append(reading())
@@ -320,6 +326,12 @@ def main():
                 print(f"{name:<20} resident median {statistics.median(r[k][0] for r in readings):6.1f}"
                       f" MiB, anonymous {statistics.median(r[k][1] for r in readings):6.1f} MiB,"
                       f" proportional {statistics.median(r[k][2] for r in readings):6.1f} MiB")
+            if readings:
+                before = MEMORY_READINGS.index("home again")
+                after = MEMORY_READINGS.index("after leaving it")
+                left = statistics.median(r[after][0] - r[before][0] for r in readings)
+                print(f"the 10k playlist left behind {left:+.1f} MiB resident (median of"
+                      " after leaving it - home again)")
 
             frames = {}
             for run in range(args.scroll_runs if args.only in (None, "scroll") else 0):
