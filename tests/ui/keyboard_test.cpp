@@ -1,4 +1,7 @@
+#include "support/scripted_http_server.h"
 #include "ui/ui_harness.h"
+
+#include <QJsonObject>
 
 using namespace orvo;
 using namespace orvo::testing;
@@ -419,6 +422,28 @@ TEST(Keyboard, NowPlayingKeepsTheFocusInsideAndGivesItBackOnClosing)
     EXPECT_TRUE(waitUntil([&] { return focused(ui) == miniPlayer; }))
         << focusedName(ui).toStdString();
     EXPECT_TRUE(focusIndicatorShown(miniPlayer));
+}
+
+// The update dialog's parts are made when it opens; the keys still go round
+// them inside the dialog.
+TEST(Keyboard, UpdateDialogKeepsTheFocusInside)
+{
+    ScriptedHttpServer server;
+    server.route(
+        "GET", "/api/releases/latest",
+        ScriptedResponse::json(
+            200, QJsonObject{{"version", "9.0.0"},
+                             {"release_notes", "- Smoother playback"},
+                             {"urls", QJsonObject{{"windows", server.baseUrl() + "/s.exe"}}}}));
+    UiHarness ui(startAt("/home", true, {{"settings_api_base_url", server.baseUrl()}}));
+    QQuickItem *dialog = ui.waitFor("laterButton");
+    while (dialog && !dialog->inherits("QQuickPopupItem"))
+        dialog = dialog->parentItem();
+    ASSERT_NE(dialog, nullptr);
+    QStringList names;
+    for (QQuickItem *stop : expectTabGoesRoundInside(ui, dialog))
+        names.append(stop->objectName());
+    EXPECT_EQ(names, QStringList({"laterButton", "updateButton"}));
 }
 
 } // namespace
