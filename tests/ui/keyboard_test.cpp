@@ -1,4 +1,7 @@
+#include "support/scripted_http_server.h"
 #include "ui/ui_harness.h"
+
+#include <QJsonObject>
 
 using namespace orvo;
 using namespace orvo::testing;
@@ -346,6 +349,101 @@ TEST(Keyboard, FailedQualityChangeLeavesOneChoiceSelected)
                 ADD_FAILURE() << "radio of " << row.toStdString() << " marked by itself";
     }
     EXPECT_EQ(selected, QStringList{"quality_medium"});
+}
+
+// Tab from the layer's focus round its controls to the first again, then
+// Shift+Tab the same way back and round past the first: every stop lies
+// inside the layer and shows its ring. Returns the stops in Tab order.
+QList<QQuickItem *> expectTabGoesRoundInside(UiHarness &ui, QQuickItem *layer)
+{
+    const auto stopInside = [&](const char *key) {
+        press(ui, {key});
+        QQuickItem *stop = focused(ui);
+        EXPECT_TRUE(stop && layer->isAncestorOf(stop))
+            << key << " reached " << focusedName(ui).toStdString();
+        EXPECT_TRUE(focusIndicatorShown(stop)) << focusedName(ui).toStdString();
+        return stop;
+    };
+    QList<QQuickItem *> stops{stopInside("Tab")};
+    for (int i = 0; i < 30; ++i) {
+        QQuickItem *stop = stopInside("Tab");
+        if (stop == stops.first() || !layer->isAncestorOf(stop))
+            break;
+        stops.append(stop);
+    }
+    EXPECT_EQ(focused(ui), stops.first()) << "Tab did not come round";
+    for (qsizetype i = stops.size(); i >= 0; --i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stopInside("Backtab"), stops[(i + stops.size() - 1) % stops.size()]);
+    }
+    return stops;
+}
+
+// The now playing screen covers the window: the keys go round its controls
+// and never reach the page beneath, nor do they leave a sheet opened over
+// it; on closing, the focus goes back to what opened each.
+TEST(Keyboard, NowPlayingKeepsTheFocusInsideAndGivesItBackOnClosing)
+{
+    UiHarness ui(startAt("/settings", true));
+    for (const char *id : {"a", "b"}) {
+        MediaItem item;
+        item.id = id;
+        item.title = QStringLiteral("Title ") + id;
+        item.extras = {{"url", QStringLiteral("http://127.0.0.1:9/stream/") + id}};
+        runTask(ui.container().read(audioHandlerProvider)->addQueueItem(item));
+    }
+    ASSERT_NE(ui.waitFor("miniPlayerTitle"), nullptr);
+    for (int i = 0; i < 30 && focusedName(ui) != "miniPlayer"; ++i)
+        press(ui, {"Tab"});
+    ASSERT_EQ(focusedName(ui).toStdString(), "miniPlayer");
+    QQuickItem *miniPlayer = focused(ui);
+    press(ui, {"Enter"});
+    ASSERT_NE(ui.waitFor("nowPlayingPage"), nullptr);
+
+    const QList<QQuickItem *> stops = expectTabGoesRoundInside(ui, ui.find("nowPlayingScreen"));
+    ASSERT_FALSE(stops.isEmpty());
+    EXPECT_EQ(stops.first()->objectName().toStdString(), "closeNowPlayingButton");
+    EXPECT_EQ(stops.last()->objectName().toStdString(), "shareButton");
+
+    press(ui, {"Backtab"});
+    ASSERT_EQ(focusedName(ui).toStdString(), "queueButton");
+    QQuickItem *queueButton = focused(ui);
+    press(ui, {"Enter"});
+    QQuickItem *sheet = ui.waitFor("queueRow1");
+    while (sheet && !sheet->inherits("QQuickPopupItem"))
+        sheet = sheet->parentItem();
+    ASSERT_NE(sheet, nullptr);
+    expectTabGoesRoundInside(ui, sheet);
+    press(ui, {"Escape"});
+    EXPECT_TRUE(waitUntil([&] { return focused(ui) == queueButton; }))
+        << focusedName(ui).toStdString();
+
+    press(ui, {"Escape"});
+    EXPECT_TRUE(waitUntil([&] { return focused(ui) == miniPlayer; }))
+        << focusedName(ui).toStdString();
+    EXPECT_TRUE(focusIndicatorShown(miniPlayer));
+}
+
+// The update dialog's parts are made when it opens; the keys still go round
+// them inside the dialog.
+TEST(Keyboard, UpdateDialogKeepsTheFocusInside)
+{
+    ScriptedHttpServer server;
+    server.route(
+        "GET", "/api/releases/latest",
+        ScriptedResponse::json(
+            200, QJsonObject{{"version", "9.0.0"},
+                             {"release_notes", "- Smoother playback"},
+                             {"urls", QJsonObject{{"windows", server.baseUrl() + "/s.exe"}}}}));
+    UiHarness ui(startAt("/home", true, {{"settings_api_base_url", server.baseUrl()}}));
+    QQuickItem *dialog = ui.waitFor("laterButton");
+    while (dialog && !dialog->inherits("QQuickPopupItem"))
+        dialog = dialog->parentItem();
+    ASSERT_NE(dialog, nullptr);
+    QStringList names;
+    for (QQuickItem *stop : expectTabGoesRoundInside(ui, dialog))
+        names.append(stop->objectName());
+    EXPECT_EQ(names, QStringList({"laterButton", "updateButton"}));
 }
 
 } // namespace

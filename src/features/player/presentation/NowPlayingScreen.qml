@@ -23,6 +23,15 @@ Rectangle {
     objectName: "nowPlayingScreen"
     color: Theme.background
 
+    // The screen covers the window, so Tab and Shift+Tab go round its own
+    // controls and never on to the page hidden beneath: Qt's tab chain runs
+    // through the whole window, and only popups fence it. The screen itself
+    // holds the focus when it opens (Space still plays and pauses); from
+    // there the keys go to its first and last controls, not to the chain's
+    // start at the window's root.
+    KeyNavigation.tab: closeButton
+    KeyNavigation.backtab: shareButton
+
     // Starts with the artwork on every opening.
     onVisibleChanged: if (visible) showLyrics = false
 
@@ -75,12 +84,14 @@ Rectangle {
         visible: viewModel.hasTrack
 
         AppIconButton {
+            id: closeButton
             objectName: "closeNowPlayingButton"
             iconName: "keyboard_arrow_down"
             iconSize: 32
             iconColor: Theme.textPrimary
             text: L10n.closeNowPlaying
             focus: true
+            KeyNavigation.backtab: shareButton
             onClicked: screen.closeRequested()
         }
         AppText {
@@ -304,9 +315,11 @@ Rectangle {
                 }
                 Item { Layout.fillWidth: true }
                 AppIconButton {
+                    id: shareButton
                     objectName: "shareButton"
                     iconName: "share"
                     text: L10n.shareLabel
+                    KeyNavigation.tab: closeButton
                 }
                 Item { Layout.fillWidth: true }
             }

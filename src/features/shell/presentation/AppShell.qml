@@ -17,10 +17,15 @@ Rectangle {
     property bool nowPlayingOpened: false
     // The now playing screen, once it has been opened.
     readonly property Item nowPlaying: nowPlayingLoader.item
+    // What held the keyboard focus when the now playing screen opened (the
+    // mini player, for a keyboard user): it gets the focus back on closing.
+    property Item focusBeforeNowPlaying: null
 
     color: Theme.background
 
     function openNowPlaying() {
+        if (!nowPlayingOpened)
+            focusBeforeNowPlaying = Window.activeFocusItem;
         // Made on its first opening: the first page comes up without it.
         nowPlayingLoader.active = true;
         shell.nowPlayingOpened = true;
@@ -34,10 +39,16 @@ Rectangle {
     }
     function closeNowPlaying() {
         coverFlightPending = false;
-        if (nowPlayingOpened)
-            shell.flyCover(false);
+        if (!nowPlayingOpened)
+            return;
+        shell.flyCover(false);
         nowPlayingOpened = false;
-        shellNavigator.forceActiveFocus();
+        const back = focusBeforeNowPlaying;
+        focusBeforeNowPlaying = null;
+        if (back && back.visible)
+            back.forceActiveFocus();
+        else
+            shellNavigator.forceActiveFocus();
     }
     // The mini player's cover grows into the now playing cover, and back.
     // The screen fills the shell, so its own coordinates are the shell's once
@@ -62,9 +73,10 @@ Rectangle {
 
     ShortcutHandler {
         id: shortcuts
-        onCloseRequested: if (shell.nowPlayingOpened) shell.closeNowPlaying()
+        onCloseRequested: shell.closeNowPlaying()
         onSearchRequested: {
             shell.closeNowPlaying();
+            shellNavigator.forceActiveFocus();
             Router.go("/search");
             // A search page already shown stays as it is: ready to type again.
             const screen = shellNavigator.currentItem?.screen;
