@@ -247,12 +247,22 @@ class Client:
                 if (showing_only and depth > 1 and
                         not node.getState().contains(self.atspi.STATE_SHOWING)):
                     return
-                found.append(node)
-                for i in range(node.childCount):
-                    walk(node.getChildAtIndex(i), depth + 1)
+                count = node.childCount
             except Exception:
                 # Gone while we looked: a page that was leaving.
                 return
+            found.append(node)
+            # The children are read before any is walked into: the nodes of a
+            # leaving page may go meanwhile, and the siblings they leave (the
+            # page that replaces it) must not go unseen with them.
+            children = []
+            for i in range(count):
+                try:
+                    children.append(node.getChildAtIndex(i))
+                except Exception:
+                    continue
+            for child in children:
+                walk(child, depth + 1)
 
         walk(within or self.app, 0 if within is None else 2)
         return found
@@ -262,7 +272,8 @@ class Client:
         with it, for a name ending in "*"); with `first`, the first one (a
         page's control rather than the mini player's of the same name); with
         `within`, one inside that node (a sheet's entry, not the same entry of
-        a sheet kept hidden elsewhere)."""
+        a sheet kept hidden elsewhere). When none is shown, the last (or
+        first) one that has a place on the screen all the same."""
         def matches(node):
             try:
                 if node.getRoleName() != role:
@@ -273,12 +284,24 @@ class Client:
             except Exception:
                 return False
 
+        def placed(node):
+            # A hidden control has no place on the screen (no component): no
+            # listener can reach it.
+            try:
+                node.queryComponent()
+                return True
+            except Exception:
+                return False
+
         # What is on the screen first; else what a screen reader reaches by
-        # moving through the page (a button scrolled out of view).
+        # moving through the page (a button scrolled out of view), never a
+        # hidden control: while nothing is current, the last "Play" in the
+        # tree is the hidden mini player's, which plays nothing.
         def probe():
             order = (lambda nodes: nodes) if first else reversed
             return (next((n for n in order(self.nodes(within=within)) if matches(n)), None) or
-                    next((n for n in order(self.nodes(False, within)) if matches(n)), None))
+                    next((n for n in order(self.nodes(False, within))
+                          if matches(n) and placed(n)), None))
 
         return wait_for("%s %r" % (role, name), probe, timeout=timeout)
 
