@@ -384,8 +384,11 @@ def journey_play_an_album(session):
 def journey_switch_account(session):
     client = Client(session, "/album/" + ALBUM)
     sign_in_with_the_keyboard(client, session)
-    client.press("push button", "Play")
-    client.find("push button", "Now playing: *")
+    client.find("heading", "Night Transit")
+    # The album's Play, not the mini player's, which a queue kept from an
+    # earlier journey may show.
+    client.press("push button", "Play", first=True)
+    client.find("push button", "Now playing: %s, %s" % (FIRST_TRACK, ARTIST))
     client.press("push button", "Home")
     client.press("push button", "Settings")
     client.press("push button", "Sign Out")
