@@ -24,6 +24,18 @@ SqlStatement setPosition(const QString &playlistId, const QString &trackId, qint
                                 {playlistId, trackId});
 }
 
+// Inserts of the entries in list order, from firstPosition on.
+void appendEntries(std::vector<SqlStatement> &statements, const QString &playlistId,
+                   const QStringList &trackIds, qint64 firstPosition)
+{
+    statements.reserve(statements.size() + std::size_t(trackIds.size()));
+    for (qsizetype k = 0; k < trackIds.size(); ++k) {
+        const auto entry =
+            PlaylistTracksCompanion::insert(playlistId, trackIds[k], firstPosition + k);
+        statements.push_back(SqlStatement::insert(tables::playlistTracks, entry.toColumns()));
+    }
+}
+
 } // namespace
 
 QCoro::Task<QList<PlaylistRow>> PlaylistDao::getAllPlaylists()
@@ -121,12 +133,7 @@ QCoro::Task<> PlaylistDao::addTracksToPlaylist(QString playlistId, QStringList t
 {
     const qint64 greatest = co_await _getMaxPosition(playlistId);
     std::vector<SqlStatement> statements;
-    statements.reserve(std::size_t(trackIds.size()));
-    for (qsizetype k = 0; k < trackIds.size(); ++k) {
-        const auto entry =
-            PlaylistTracksCompanion::insert(playlistId, trackIds[k], greatest + 1 + k);
-        statements.push_back(SqlStatement::insert(tables::playlistTracks, entry.toColumns()));
-    }
+    appendEntries(statements, playlistId, trackIds, greatest + 1);
     co_await db_.connection().batch(std::move(statements));
     co_await _touchPlaylist(playlistId);
 }
@@ -134,12 +141,8 @@ QCoro::Task<> PlaylistDao::addTracksToPlaylist(QString playlistId, QStringList t
 QCoro::Task<> PlaylistDao::replacePlaylistTracks(QString playlistId, QStringList trackIds)
 {
     std::vector<SqlStatement> statements;
-    statements.reserve(std::size_t(trackIds.size()) + 1);
     statements.push_back(SqlStatement::remove(tables::playlistTracks, byPlaylist, {playlistId}));
-    for (qsizetype k = 0; k < trackIds.size(); ++k) {
-        const auto entry = PlaylistTracksCompanion::insert(playlistId, trackIds[k], k);
-        statements.push_back(SqlStatement::insert(tables::playlistTracks, entry.toColumns()));
-    }
+    appendEntries(statements, playlistId, trackIds, 0);
     co_await db_.connection().batch(std::move(statements));
     co_await _touchPlaylist(playlistId);
 }
