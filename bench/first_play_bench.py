@@ -1,18 +1,9 @@
 #!/usr/bin/env python3
 """First play after start: click to first audio, streamed from the stand-in.
 
-The first play of a process loads libmpv, unless the engine was told to get
-ready beforehand, as the program tells it once its first page is on screen.
-Each measurement is a process of its own (playback_bench's
-BM_FirstPlayAfterStart): the first play and the second, for each case, the
-cases taken in turn so that they all see the same machine:
-
-  not prepared     the click loads libmpv (how the first play was before);
-  click at 0 ms    the click comes as the engine starts to prepare: it waits
-                   for that preparation instead of starting another;
-  click at 1000 ms the click comes a second after the first page frame.
-
-Medians over the runs, with the spread:
+The first play of a process loads libmpv. Each measurement is a process of
+its own (playback_bench's BM_FirstPlayAfterStart), which gives the first
+play and the second. Medians over the runs, with the spread:
     bench/first_play_bench.py --build build -n 7
 """
 
@@ -22,17 +13,15 @@ import os
 import statistics
 import subprocess
 
-CASES = {"not prepared": -1, "click at 0 ms": 0, "click at 1000 ms": 1000}
 
-
-def measure(program, click_after):
+def measure(program):
     """One process: (first play ms, second play ms)."""
-    name = f"BM_FirstPlayAfterStart/click_after_ms:{click_after}"
-    result = subprocess.run([program, f"--benchmark_filter=^{name}/", "--benchmark_format=json"],
+    result = subprocess.run([program, "--benchmark_filter=^BM_FirstPlayAfterStart",
+                             "--benchmark_format=json"],
                             check=True, capture_output=True, text=True, timeout=120)
     (run,) = json.loads(result.stdout)["benchmarks"]
     if run.get("error_occurred"):
-        raise RuntimeError(f"{name}: {run.get('error_message')}")
+        raise RuntimeError(f"BM_FirstPlayAfterStart: {run.get('error_message')}")
     return run["first_ms"], run["second_ms"]
 
 
@@ -45,20 +34,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build", help="the build directory")
-    parser.add_argument("-n", "--runs", type=int, default=7, help="processes per case")
+    parser.add_argument("-n", "--runs", type=int, default=7, help="processes")
     args = parser.parse_args()
     program = os.path.join(args.build, "bench", "playback_bench")
-    results = {case: [] for case in CASES}
+    results = []
     for run in range(args.runs):
-        for case, click_after in CASES.items():
-            results[case].append(measure(program, click_after))
-        print(f"run {run + 1}/{args.runs}: " + ", ".join(
-            f"{case} {results[case][-1][0]:.1f}/{results[case][-1][1]:.1f} ms" for case in CASES),
-            flush=True)
+        results.append(measure(program))
+        print(f"run {run + 1}/{args.runs}: first {results[-1][0]:.1f} ms,"
+              f" second {results[-1][1]:.1f} ms", flush=True)
     print()
-    for case, values in results.items():
-        print(f"{case:<17} first play {spread([v[0] for v in values])}"
-              f" | second play {spread([v[1] for v in values])}")
+    print(f"first play  {spread([v[0] for v in results])}")
+    print(f"second play {spread([v[1] for v in results])}")
 
 
 if __name__ == "__main__":

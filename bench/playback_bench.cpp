@@ -159,25 +159,16 @@ void BM_ClickToFirstAudio_Downloaded(benchmark::State &state)
     measure(state);
 }
 
-// The first play of a process, which loads libmpv unless the engine was
-// prepared, and the play after it. Needs a process of its own:
-// first_play_bench.py starts one per measurement. Argument: when the click
-// comes, in milliseconds after the engine was told to prepare as the program
-// tells it at its first page frame; -1: it was not told.
+// The first play of a process, which loads libmpv, and the play after it.
+// Needs a process of its own: first_play_bench.py starts one per
+// measurement.
 void BM_FirstPlayAfterStart(benchmark::State &state)
 {
     if (rig().clicks > 0) {
         state.SkipWithError("another play came first: run this benchmark alone");
         return;
     }
-    const auto clickAfter = std::chrono::milliseconds(state.range(0));
     for (auto _ : state) {
-        if (clickAfter.count() >= 0) {
-            rig().engine->prepare();
-            QEventLoop wait;
-            QTimer::singleShot(clickAfter, &wait, &QEventLoop::quit);
-            wait.exec();
-        }
         const auto first = rig().clickToFirstAudio();
         rig().stop();
         const auto second = rig().clickToFirstAudio();
@@ -189,10 +180,6 @@ void BM_FirstPlayAfterStart(benchmark::State &state)
 }
 
 BENCHMARK(BM_FirstPlayAfterStart)
-    ->ArgName("click_after_ms")
-    ->Arg(-1)
-    ->Arg(0)
-    ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1);

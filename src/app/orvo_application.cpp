@@ -76,24 +76,12 @@ QCoro::Task<> OrvoApplication::startUp()
             firstframetrace::traceFirstFrame(window);
             // Pages appear once the sign-in state is known.
             if (auto *app = window->findChild<OrvoAppViewModel *>()) {
-                const auto pageShown =
-                    [window, handler = audioHandler_,
-                     trace = firstframetrace::traceNextFrame(window, "first page frame")] {
-                        trace();
-                        // libmpv takes a good tenth of a second to load: loaded
-                        // in the background once the first page is on screen, the
-                        // first play need not wait for it, nor that page.
-                        QObject::connect(
-                            window, &QQuickWindow::frameSwapped, window,
-                            [handler] { handler->player().prepare(); },
-                            static_cast<Qt::ConnectionType>(Qt::QueuedConnection |
-                                                            Qt::SingleShotConnection));
-                    };
+                const auto tracePageFrame = firstframetrace::traceNextFrame(window, "first page frame");
                 if (app->signInStatusKnown())
-                    pageShown();
+                    tracePageFrame();
                 else
                     QObject::connect(app, &OrvoAppViewModel::signInStatusKnownChanged, window,
-                                     pageShown, Qt::SingleShotConnection);
+                                     tracePageFrame, Qt::SingleShotConnection);
             }
             audioHandler_->taskbarButtons().attachWindow(window);
             mediaSession_ = std::make_unique<SystemMediaSession>(

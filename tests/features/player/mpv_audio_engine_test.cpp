@@ -233,26 +233,28 @@ TEST_F(MpvAudioEngineTest, WithoutLibmpvPlayingFailsWithAClearErrorAndNothingCra
     EXPECT_FALSE(player.playing());
 }
 
-TEST_F(MpvAudioEngineTest, ASourceGivenWhileThePlayerIsPreparedWaitsForItAndNothingLoadsTwice)
+TEST_F(MpvAudioEngineTest, ASourceGivenWhileLibmpvLoadsForAnotherWaitsForItAndNothingLoadsTwice)
 {
     HeldLibrary library;
     const int created = HeldLibrary::created;
     MpvAudioEngine player(QStringLiteral("null"), library.loader());
-    player.prepare();
+    auto first = player.setAudioSource(
+        {QUrl::fromLocalFile(writeTone(dir.filePath("first.wav"), 1.0)), {}}, 0us);
     ASSERT_TRUE(waitUntil([&] { return library.loads() == 1; }));
 
-    // Play pressed while libmpv still loads.
-    auto opening = player.setAudioSource(
-        {QUrl::fromLocalFile(writeTone(dir.filePath("t.wav"), 1.0)), {}}, 0us);
+    // The next track pressed while libmpv still loads for the first one.
+    auto second = player.setAudioSource(
+        {QUrl::fromLocalFile(writeTone(dir.filePath("second.wav"), 1.0)), {}}, 0us);
     runTask(player.play());
-    player.prepare();
     orvo::testing::finishPendingTasks();
-    EXPECT_FALSE(opening.isReady());
+    EXPECT_FALSE(second.isReady());
     EXPECT_EQ(player.processingState(), ProcessingState::loading);
 
     library.release();
-    runTask(std::move(opening));
+    runTask(std::move(first));
+    runTask(std::move(second));
     ASSERT_TRUE(waitUntil([&] { return player.playing() && player.position() > 0us; }));
+    EXPECT_TRUE(player.source().uri.toLocalFile().endsWith("second.wav"));
     EXPECT_EQ(library.loads(), 1);
     EXPECT_EQ(HeldLibrary::created - created, 1);
 }
@@ -267,8 +269,12 @@ TEST_F(MpvAudioEngineTest, AnEngineGoneWhileItsPlayerStartsLeavesNoPlayerBehind)
         const int created = HeldLibrary::created;
         const int destroyed = HeldLibrary::destroyed;
         auto player = std::make_unique<MpvAudioEngine>(QStringLiteral("null"), library.loader());
-        player->prepare();
+        auto opening = player->setAudioSource(
+            {QUrl::fromLocalFile(writeTone(dir.filePath("t.wav"), 1.0)), {}}, 0us);
         ASSERT_TRUE(waitUntil([&] { return library.loads() == 1; }));
+        // The listener stops, then quits: the player is still starting.
+        runTask(player->stop());
+        runTask(std::move(opening));
         if (!duringTheLoad) {
             library.release();
             // Without running events: the engine's call is still queued.
@@ -284,20 +290,18 @@ TEST_F(MpvAudioEngineTest, AnEngineGoneWhileItsPlayerStartsLeavesNoPlayerBehind)
     }
 }
 
-TEST_F(MpvAudioEngineTest, APreparationThatFailsLeavesTheFirstSourceToTryAgain)
+TEST_F(MpvAudioEngineTest, ALoadThatFailsFailsItsSourceAndTheNextSourceTriesAgain)
 {
     HeldLibrary library;
     library.release();
     MpvAudioEngine player(QStringLiteral("null"),
                           library.loader({dir.filePath("libmpv-missing.so.2")}));
-    player.prepare();
-    ASSERT_TRUE(waitUntil([&] { return library.loads() == 1; }));
-    QThreadPool::globalInstance()->waitForDone();
-    orvo::testing::finishPendingTasks();
-
-    EXPECT_THROW(
-        runTask(player.setAudioSource({QUrl::fromLocalFile(dir.filePath("a.wav")), {}}, 0us)),
-        AudioEngineError);
-    EXPECT_EQ(library.loads(), 2);
-    EXPECT_EQ(player.processingState(), ProcessingState::idle);
+    for (const int load : {1, 2}) {
+        SCOPED_TRACE(load);
+        EXPECT_THROW(
+            runTask(player.setAudioSource({QUrl::fromLocalFile(dir.filePath("a.wav")), {}}, 0us)),
+            AudioEngineError);
+        EXPECT_EQ(library.loads(), load);
+        EXPECT_EQ(player.processingState(), ProcessingState::idle);
+    }
 }

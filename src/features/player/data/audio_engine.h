@@ -88,10 +88,6 @@ public:
     // Loudness normalisation and equaliser; in force at once, also for the
     // source playing, and kept for every source after it.
     virtual QCoro::Task<> setSoundSettings(SoundSettings settings) = 0;
-    // Gets ready, in the background, for a first source to open sooner. A
-    // source given meanwhile waits for that rather than starting over. An
-    // engine with nothing slow to prepare does nothing.
-    virtual void prepare() {}
 
     // The source most recently given to setAudioSource.
     const AudioSource &source() const { return source_; }

@@ -198,11 +198,6 @@ MpvAudioEngine::Creation MpvAudioEngine::createPlayer(const LibraryLoader &loadL
     return creation;
 }
 
-void MpvAudioEngine::prepare()
-{
-    startPlayer();
-}
-
 void MpvAudioEngine::startPlayer()
 {
     if (mpv_ || start_)

@@ -26,9 +26,10 @@ namespace orvo {
 // state comes from observed properties. Commands are sent asynchronously and
 // their replies settle the awaiting callers.
 //
-// libmpv is loaded, and its player created, on a worker thread, once: on
-// prepare() or when the first source is given, whichever comes first; a
-// source given meanwhile waits for that player. Until the player is up,
+// libmpv is loaded, and its player created, on a worker thread, once, when
+// the first source is given: loaded ahead it would hold some 36 MiB from
+// start-up on, for a first play that is under a tenth of a second without
+// it. A source given meanwhile waits for that player. Until the player is up,
 // volume, loop mode and pause are only recorded (and the volume published);
 // the player starts with them, before it opens anything. A library that
 // cannot be loaded fails the source waiting with an AudioEngineError, and
@@ -55,7 +56,6 @@ public:
     QCoro::Task<> setLoopMode(LoopMode mode) override;
     QCoro::Task<> setNextAudioSource(std::optional<AudioSource> source) override;
     QCoro::Task<> setSoundSettings(SoundSettings settings) override;
-    void prepare() override;
 
 signals:
     void wakeUp();
