@@ -339,3 +339,33 @@ TEST_F(TrackFromLocalRow, MatchesTheKeyValueMappingForEveryColumn)
         EXPECT_EQ(Track::fromLocalRow(*stored), Track::fromCachedTrack(stored->toJson()));
     }
 }
+
+TEST(Track, RepeatedTextsAlongAListAreSharedAndKeepTheirValues)
+{
+    // Each text made apart, as rows read one by one make them.
+    const auto text = [](const char *value) { return QString::fromUtf8(QByteArray(value)); };
+    const auto track = [&](const char *id, const char *album, std::optional<QString> cover) {
+        return Track{.id = text(id),
+                     .title = text(id),
+                     .artistId = text("a1"),
+                     .artistName = text("Lumen Drift"),
+                     .albumId = text(album),
+                     .albumTitle = text(album),
+                     .coverUrl = std::move(cover)};
+    };
+    QList<Track> tracks{track("t1", "al1", text("https://c/1.jpg")),
+                        track("t2", "al1", text("https://c/1.jpg")),
+                        track("t3", "al2", std::nullopt)};
+    const QList<Track> before = tracks;
+
+    orvo::shareRepeatedTexts(tracks);
+
+    EXPECT_EQ(tracks, before);
+    EXPECT_EQ(tracks[0].artistName.constData(), tracks[1].artistName.constData());
+    EXPECT_EQ(tracks[0].artistName.constData(), tracks[2].artistName.constData());
+    EXPECT_EQ(tracks[0].albumTitle->constData(), tracks[1].albumTitle->constData());
+    EXPECT_EQ(tracks[0].coverUrl->constData(), tracks[1].coverUrl->constData());
+    EXPECT_NE(tracks[1].albumTitle->constData(), tracks[2].albumTitle->constData());
+    EXPECT_NE(tracks[0].id.constData(), tracks[1].id.constData());
+    EXPECT_FALSE(tracks[2].coverUrl.has_value());
+}

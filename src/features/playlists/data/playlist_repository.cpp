@@ -274,6 +274,7 @@ QCoro::Task<QList<Track>> PlaylistRepository::localTracks(QString playlistId)
     tracks.reserve(rows.size());
     for (const CachedTrack &row : rows)
         tracks.append(Track::fromLocalRow(row));
+    shareRepeatedTexts(tracks);
     co_return tracks;
 }
 

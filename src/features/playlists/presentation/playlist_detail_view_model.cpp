@@ -86,7 +86,11 @@ void PlaylistDetailViewModel::showValue(const graph::AsyncValue<std::optional<Pl
 void PlaylistDetailViewModel::showVisibleTracks()
 {
     QList<Track> shown;
-    if (playlist_) {
+    // Without a row swiped away the page shows the playlist's own list,
+    // shared rather than copied: 10k tracks are 3 MB of it.
+    if (playlist_ && removed_.isEmpty()) {
+        shown = playlist_->tracks;
+    } else if (playlist_) {
         shown.reserve(playlist_->tracks.size());
         for (const Track &track : playlist_->tracks)
             if (!removed_.contains(track.id))

@@ -7,6 +7,7 @@
 #include <QHashFunctions>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 namespace orvo {
 
@@ -191,6 +192,28 @@ size_t hashOptional(const std::optional<QString> &value, size_t seed)
     return value ? qHashMulti(seed, true, *value) : qHashMulti(seed, false);
 }
 } // namespace
+
+void shareRepeatedTexts(QList<Track> &tracks)
+{
+    QSet<QString> seen;
+    const auto share = [&seen](QString &text) {
+        if (const auto known = seen.constFind(text); known != seen.cend())
+            text = *known;
+        else
+            seen.insert(text);
+    };
+    const auto shareOptional = [&share](std::optional<QString> &text) {
+        if (text)
+            share(*text);
+    };
+    for (Track &track : tracks) {
+        share(track.artistId);
+        share(track.artistName);
+        shareOptional(track.albumId);
+        shareOptional(track.albumTitle);
+        shareOptional(track.coverUrl);
+    }
+}
 
 size_t qHash(const Track &t, size_t seed) noexcept
 {

@@ -54,6 +54,12 @@ struct Track {
 
 size_t qHash(const Track &track, size_t seed = 0) noexcept;
 
+// Gives each artist, album and cover text repeated along `tracks` one copy
+// that all its tracks share: a library repeats them album by album, and a
+// long playlist read from the local copy holds each of them thousands of
+// times otherwise.
+void shareRepeatedTexts(QList<Track> &tracks);
+
 // The artist id of a Deezer track or album record: "deezer_" + the number of
 // its "artist" object, empty when there is none.
 QString deezerArtistId(const QJsonObject &record);
