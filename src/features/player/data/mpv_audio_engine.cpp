@@ -164,6 +164,11 @@ MpvAudioEngine::Creation MpvAudioEngine::createPlayer(const LibraryLoader &loadL
         {"loop-file", settings.loopMode == LoopMode::one ? "inf" : "no"},
         {"gapless-audio", "yes"},
         {"prefetch-playlist", "yes"},
+        // A streamed file is otherwise read ahead into memory whole, up to
+        // 150 MiB, and kept behind up to 50: a hi-res track held some
+        // 100 MB. 16 MiB ahead is still half a minute of 24-bit 96 kHz.
+        {"demuxer-max-bytes", "16MiB"},
+        {"demuxer-max-back-bytes", "16MiB"},
         {"replaygain", settings.sound.replaygain},
         {"replaygain-preamp", settings.sound.replaygainPreamp},
         {"replaygain-clip", "yes"},
