@@ -1,3 +1,4 @@
+#include "support/release_answers.h"
 #include "support/pull_gesture.h"
 #include "support/scripted_http_server.h"
 #include "ui/ui_harness.h"
@@ -28,12 +29,7 @@ struct HomeBackend {
                      ScriptedResponse::json(
                          200, QJsonArray{QJsonObject{
                                   {"id", "p1"}, {"name", "Night Drive"}, {"is_public", true}}}));
-        server.route(
-            "GET", "/api/releases/latest",
-            ScriptedResponse::json(
-                200, QJsonObject{{"version", releaseVersion},
-                                 {"release_notes", "- Notes"},
-                                 {"urls", QJsonObject{{"windows", server.baseUrl() + "/s.exe"}}}}));
+        serveLatestRelease(server, releaseVersion);
     }
 
     UiOptions options() const

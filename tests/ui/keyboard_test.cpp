@@ -1,3 +1,4 @@
+#include "support/release_answers.h"
 #include "support/scripted_http_server.h"
 #include "ui/ui_harness.h"
 
@@ -429,12 +430,7 @@ TEST(Keyboard, NowPlayingKeepsTheFocusInsideAndGivesItBackOnClosing)
 TEST(Keyboard, UpdateDialogKeepsTheFocusInside)
 {
     ScriptedHttpServer server;
-    server.route(
-        "GET", "/api/releases/latest",
-        ScriptedResponse::json(
-            200, QJsonObject{{"version", "9.0.0"},
-                             {"release_notes", "- Smoother playback"},
-                             {"urls", QJsonObject{{"windows", server.baseUrl() + "/s.exe"}}}}));
+    serveLatestRelease(server);
     UiHarness ui(startAt("/home", true, {{"settings_api_base_url", server.baseUrl()}}));
     QQuickItem *dialog = ui.waitFor("laterButton");
     while (dialog && !dialog->inherits("QQuickPopupItem"))

@@ -1,3 +1,4 @@
+#include "support/release_answers.h"
 #include "support/scripted_http_server.h"
 #include "ui/ui_harness.h"
 
@@ -10,12 +11,7 @@ using namespace orvo::testing;
 TEST(UpdateDialogScreenTest, OffersTheUpdateThenShowsTheDownload)
 {
     ScriptedHttpServer server;
-    server.route(
-        "GET", "/api/releases/latest",
-        ScriptedResponse::json(
-            200, QJsonObject{{"version", "9.0.0"},
-                             {"release_notes", "- Smoother playback"},
-                             {"urls", QJsonObject{{"windows", server.baseUrl() + "/s.exe"}}}}));
+    serveLatestRelease(server);
     // The download never ends: the dialog stays in its downloading state.
     server.route("GET", "/s.exe", ScriptedResponse::never());
 
