@@ -159,7 +159,9 @@ void ScriptedHttpServer::onNewConnection()
             auto it = connections_.find(socket);
             if (it == connections_.end())
                 return;
-            it->buffer += socket->readAll();
+            const QByteArray incoming = socket->readAll();
+            sawPipelinedRequest_ = sawPipelinedRequest_ || (it->hung && !incoming.isEmpty());
+            it->buffer += incoming;
             process(*it);
         });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
@@ -210,6 +212,7 @@ void ScriptedHttpServer::process(Connection &connection)
         if (response.held) {
             // The next request on this connection waits behind this answer.
             connection.hung = true;
+            sawPipelinedRequest_ = sawPipelinedRequest_ || !connection.buffer.isEmpty();
             held_.append({connection.socket, serialize(response)});
             return;
         }
@@ -228,9 +231,10 @@ QByteArray ScriptedHttpServer::serialize(const ScriptedResponse &response)
     return out;
 }
 
-void ScriptedHttpServer::releaseHeld()
+void ScriptedHttpServer::releaseHeld(qsizetype count)
 {
-    const auto held = std::exchange(held_, {});
+    const auto held = held_.mid(0, count);
+    held_.remove(0, held.size());
     for (const auto &[socket, out] : held) {
         if (!socket)
             continue;

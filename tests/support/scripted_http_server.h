@@ -12,6 +12,7 @@
 #include <QUrlQuery>
 
 #include <functional>
+#include <limits>
 
 namespace orvo::testing {
 
@@ -75,9 +76,13 @@ public:
     int count(const QByteArray &method, const QString &path) const;
     void clearRequests() { requests_.clear(); }
 
-    // Answers kept back so far, and sending them (in arrival order).
+    // Answers kept back so far, and sending them (in arrival order): all of
+    // them, or the first `count`.
     int heldCount() const { return int(held_.size()); }
-    void releaseHeld();
+    void releaseHeld(qsizetype count = std::numeric_limits<qsizetype>::max());
+    // Whether a client sent a request on a connection still waiting for the
+    // answer to its last one (HTTP pipelining).
+    bool sawPipelinedRequest() const { return sawPipelinedRequest_; }
 
     // Stops listening and drops every connection: later requests to the
     // same address are refused.
@@ -103,6 +108,7 @@ private:
     QList<RecordedRequest> requests_;
     QHash<QTcpSocket *, Connection> connections_;
     QList<QPair<QPointer<QTcpSocket>, QByteArray>> held_;
+    bool sawPipelinedRequest_ = false;
 };
 
 } // namespace orvo::testing

@@ -1,5 +1,7 @@
 #include "core/async/run_task.h"
 #include "core/widgets/app_image_sizing.h"
+#include "core/widgets/image_cache_factory.h"
+#include "support/scripted_http_server.h"
 
 #include <QBuffer>
 #include <QHttpServer>
@@ -9,10 +11,12 @@
 #include <QQmlEngine>
 #include <QQmlNetworkAccessManagerFactory>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -176,6 +180,58 @@ TEST_F(AppImageView, ShapeOfTheBox)
         EXPECT_TRUE(picture->clip());
         EXPECT_EQ(picture->width(), c.shapeWidth);
     }
+}
+
+// A page's covers, more than the connections to one host, from a server
+// that answers one request at a time: none is sent behind another still
+// unanswered, and every cover arrives.
+TEST(AppImageNetwork, ManyCoversFromOneHostAreNotPipelined)
+{
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::cyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    orvo::testing::ScriptedHttpServer server;
+    constexpr int covers = 12;
+    for (int i = 0; i < covers; ++i)
+        server.route("GET", QStringLiteral("/covers/%1.png").arg(i),
+                     orvo::testing::ScriptedResponse::text(200, png, "image/png").heldBack());
+    const QTemporaryDir cacheDir;
+    orvo::ImageCacheFactory factory(cacheDir.path());
+    QQmlEngine engine;
+    engine.addImportPath("qrc:/qt/qml");
+    engine.setNetworkAccessManagerFactory(&factory);
+    QList<QQuickItem *> images;
+    for (int i = 0; i < covers; ++i) {
+        QQmlComponent component(&engine);
+        component.setData(QStringLiteral("import Orvo\nAppImage { imageUrl: \"%1/covers/%2.png\"; "
+                                         "imageWidth: 140 }")
+                              .arg(server.baseUrl())
+                              .arg(i)
+                              .toUtf8(),
+                          QUrl("qrc:/test/AppImage.qml"));
+        auto *image = qobject_cast<QQuickItem *>(component.create());
+        ASSERT_NE(image, nullptr) << component.errorString().toStdString();
+        image->setParent(&engine);
+        images.append(image);
+    }
+    const auto allReady = [&] {
+        return std::all_of(images.cbegin(), images.cend(), [](const QQuickItem *image) {
+            return image->property("loadState").toString() == "ready";
+        });
+    };
+    // Answered one at a time, the other connections busy: a client that
+    // pipelines sends more than one waiting request on the connection that
+    // has just answered.
+    EXPECT_TRUE(orvo::waitUntil([&] {
+        if (server.heldCount() > 0)
+            server.releaseHeld(1);
+        return allReady();
+    }));
+    EXPECT_FALSE(server.sawPipelinedRequest());
+    EXPECT_EQ(server.requests().size(), covers);
 }
 
 } // namespace
