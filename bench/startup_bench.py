@@ -26,10 +26,17 @@ import time
 TRACE = re.compile(rb"\[Startup\] first frame swapped ([0-9.]+) ms after process start")
 
 
-def clock_ticks(pid):
-    with open(f"/proc/{pid}/stat", "rb") as stat:
-        fields = stat.read().rsplit(b")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])  # utime + stime
+def cpu_time_ns(pid):
+    """The CPU time all of the process's threads have used, dead ones too, in ns.
+
+    Read from the process's CPU-time clock, exact to the nanosecond:
+    /proc/PID/stat counts in clock ticks of 10 ms, too coarse for an idle
+    window (one tick in 10 s already reads as 0.1 % of a core).
+    """
+    # The clock id Linux gives a process's scheduler CPU clock:
+    # MAKE_PROCESS_CPUCLOCK(pid, CPUCLOCK_SCHED), a 32-bit clockid_t.
+    clock = ((~pid << 3) | 2) & 0xFFFFFFFF
+    return time.clock_gettime_ns(clock - (1 << 32) if clock >= 1 << 31 else clock)
 
 
 def resident_mib(pid):
@@ -42,9 +49,9 @@ def resident_mib(pid):
 
 def idle_cpu_percent(pid, seconds):
     """The share of one core the process used over the next `seconds`."""
-    ticks = clock_ticks(pid)
+    used = cpu_time_ns(pid)
     time.sleep(seconds)
-    return (clock_ticks(pid) - ticks) / os.sysconf("SC_CLK_TCK") / seconds * 100
+    return (cpu_time_ns(pid) - used) / 1e9 / seconds * 100
 
 
 def profile_env(profile, api_origin):
