@@ -5,8 +5,9 @@ import Orvo
 // A remote image through the cached network loader. Without an address it
 // shows the placeholder (a note on 0xFF1A1A24) and makes no request; while
 // loading it shows the shimmer; on error the placeholder. The image is
-// decoded at memCacheWidth and clipped to a circle (centred in a box that
-// is not square) or to a rectangle with corner radius `radius`.
+// decoded at memCacheWidth (never above its own size) and clipped to a
+// circle (centred in a box that is not square) or to a rectangle with
+// corner radius `radius`.
 Item {
     id: root
 
@@ -61,19 +62,40 @@ Item {
             radius: root.shapeRadius
         }
 
-        // An empty source makes no request. Cropped images overflow their
-        // box, so the image is clipped to it, then masked to the shape.
-        Image {
-            id: image
-            objectName: "appImageImage"
+        // An empty source makes no request. The picture is decoded without
+        // a fill mode, which would have Qt scale a smaller picture up to the
+        // decode width (a 500-pixel cover made 3840 pixels square, 56 MiB,
+        // behind a 1280-wide header); the frame crops or fits it instead.
+        Item {
+            id: frame
+            objectName: "appImageFrame"
             anchors.fill: parent
-            source: root.imageUrl
-            asynchronous: true
             clip: true
-            fillMode: root.fillMode
-            sourceSize.width: root.memCacheWidth
             // Drawn through the mask instead while there is one.
-            visible: status === Image.Ready && !masked.active
+            visible: image.status === Image.Ready && !masked.active
+
+            Image {
+                id: image
+                objectName: "appImageImage"
+
+                readonly property real fitScale: {
+                    if (implicitWidth <= 0 || implicitHeight <= 0)
+                        return 1;
+                    const across = frame.width / implicitWidth;
+                    const down = frame.height / implicitHeight;
+                    return root.fillMode === Image.PreserveAspectFit ? Math.min(across, down)
+                                                                    : Math.max(across, down);
+                }
+                readonly property bool keepsAspect: root.fillMode === Image.PreserveAspectCrop
+                                                    || root.fillMode === Image.PreserveAspectFit
+
+                anchors.centerIn: parent
+                width: keepsAspect ? implicitWidth * fitScale : frame.width
+                height: keepsAspect ? implicitHeight * fitScale : frame.height
+                source: root.imageUrl
+                asynchronous: true
+                sourceSize.width: root.memCacheWidth
+            }
         }
         // Masking is a shader effect, which the software renderer does not
         // have: there the image keeps square corners rather than vanishing.
@@ -86,7 +108,7 @@ Item {
                     && GraphicsInfo.api !== GraphicsInfo.Software
             source: "AppImageMask.qml"
             onLoaded: {
-                item.source = image;
+                item.source = frame;
                 item.maskSource = mask;
             }
         }

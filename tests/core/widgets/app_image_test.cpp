@@ -56,6 +56,17 @@ TEST(AppImageSizing, PlaceholderIconSize)
             << c.width.value_or(-1) << " x " << c.height.value_or(-1);
 }
 
+QByteArray png(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
 // Counts every request QML makes.
 class CountingFactory : public QQmlNetworkAccessManagerFactory {
 public:
@@ -90,15 +101,9 @@ class AppImageView : public ::testing::Test {
 protected:
     AppImageView()
     {
-        server.route("/cover.png", [] {
-            QImage image(4, 4, QImage::Format_RGB32);
-            image.fill(Qt::magenta);
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            return QHttpServerResponse("image/png", png);
-        });
+        server.route("/cover.png", [] { return QHttpServerResponse("image/png", png(4, 4)); });
+        server.route("/wide.png",
+                     [] { return QHttpServerResponse("image/png", png(1200, 600)); });
         port = server.listen(QHostAddress::LocalHost);
         engine.addImportPath("qrc:/qt/qml");
         engine.setNetworkAccessManagerFactory(&factory);
@@ -132,12 +137,39 @@ TEST_F(AppImageView, EmptyAddressShowsThePlaceholderWithoutARequest)
 
 TEST_F(AppImageView, LoadsTheImageAtItsDecodeWidth)
 {
-    const QByteArray url = QStringLiteral("http://127.0.0.1:%1/cover.png").arg(port).toUtf8();
-    QQuickItem *image = create("imageUrl: \"" + url + "\"; imageWidth: 140; imageHeight: 140");
+    const QByteArray url = QStringLiteral("http://127.0.0.1:%1/wide.png").arg(port).toUtf8();
+    QQuickItem *image = create("imageUrl: \"" + url +
+                               "\"; imageWidth: 140; imageHeight: 140; width: 140; height: 140");
     EXPECT_EQ(image->property("memCacheWidth").toInt(), 420);
-    EXPECT_TRUE(
+    ASSERT_TRUE(
         orvo::waitUntil([&] { return image->property("loadState").toString() == "ready"; }));
     EXPECT_EQ(factory.requests, 1);
+    // Decoded at 420 wide in its own proportions, then cropped to the box.
+    auto *picture = image->findChild<QQuickItem *>("appImageImage");
+    EXPECT_EQ(picture->implicitWidth(), 420);
+    EXPECT_EQ(picture->implicitHeight(), 210);
+    EXPECT_EQ(picture->width(), 280);
+    EXPECT_EQ(picture->height(), 140);
+    EXPECT_EQ(picture->x(), -70);
+}
+
+// A wide box asks for three times its width: a smaller picture is decoded
+// at its own size, not blown up to that width in memory, and still covers
+// the box, cropped.
+TEST_F(AppImageView, APictureSmallerThanItsDecodeWidthKeepsItsOwnSize)
+{
+    const QByteArray url = QStringLiteral("http://127.0.0.1:%1/cover.png").arg(port).toUtf8();
+    QQuickItem *image = create("imageUrl: \"" + url +
+                               "\"; imageWidth: 1280; imageHeight: 300; width: 1280; height: 300");
+    EXPECT_EQ(image->property("memCacheWidth").toInt(), 3840);
+    ASSERT_TRUE(
+        orvo::waitUntil([&] { return image->property("loadState").toString() == "ready"; }));
+    auto *picture = image->findChild<QQuickItem *>("appImageImage");
+    EXPECT_EQ(picture->implicitWidth(), 4);
+    EXPECT_EQ(picture->implicitHeight(), 4);
+    EXPECT_EQ(picture->width(), 1280);
+    EXPECT_EQ(picture->height(), 1280);
+    EXPECT_EQ(picture->y(), (300 - 1280) / 2);
 }
 
 TEST_F(AppImageView, FailedLoadFallsBackToThePlaceholder)
@@ -176,9 +208,9 @@ TEST_F(AppImageView, ShapeOfTheBox)
         auto *placeholder = image->findChild<QQuickItem *>("appImagePlaceholder");
         EXPECT_EQ(placeholder->property("radius").toReal(), c.radius);
         // A cropped image never paints outside its shape.
-        auto *picture = image->findChild<QQuickItem *>("appImageImage");
-        EXPECT_TRUE(picture->clip());
-        EXPECT_EQ(picture->width(), c.shapeWidth);
+        auto *frame = image->findChild<QQuickItem *>("appImageFrame");
+        EXPECT_TRUE(frame->clip());
+        EXPECT_EQ(frame->width(), c.shapeWidth);
     }
 }
 
@@ -187,17 +219,12 @@ TEST_F(AppImageView, ShapeOfTheBox)
 // unanswered, and every cover arrives.
 TEST(AppImageNetwork, ManyCoversFromOneHostAreNotPipelined)
 {
-    QImage picture(4, 4, QImage::Format_RGB32);
-    picture.fill(Qt::cyan);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    const QByteArray picture = png(4, 4);
     orvo::testing::ScriptedHttpServer server;
     constexpr int covers = 12;
     for (int i = 0; i < covers; ++i)
         server.route("GET", QStringLiteral("/covers/%1.png").arg(i),
-                     orvo::testing::ScriptedResponse::text(200, png, "image/png").heldBack());
+                     orvo::testing::ScriptedResponse::text(200, picture, "image/png").heldBack());
     const QTemporaryDir cacheDir;
     orvo::ImageCacheFactory factory(cacheDir.path());
     QQmlEngine engine;
