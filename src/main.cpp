@@ -1,5 +1,6 @@
 #include "app/orvo_application.h"
 #include "core/platform/allocator_tuning.h"
+#include "core/theme/app_fonts.h"
 #include "core/utils/command_line.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\nTry 'orvo --help'.\n", qPrintable(error));
         return 2;
     }
+    orvo::AppFonts::startLoading();
     // Ties the windows to the installed desktop entry (the Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVO_APP_ID));
     orvo::OrvoApplication orvoApp;

@@ -1,6 +1,9 @@
 #include "app/orvo_ui.h"
+#include "core/theme/app_fonts.h"
 #include "core/theme/app_typography.h"
 
+#include <QDir>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -10,6 +13,20 @@
 #include <memory>
 
 namespace {
+
+// Registered on a worker at start-up, the embedded typeface (when the build
+// has it) is the application's font once the interface is prepared.
+TEST(AppFonts, RegisteredAheadTheyBecomeTheApplicationFont)
+{
+    orvo::AppFonts::startLoading();
+    QQmlEngine engine;
+    orvo::prepareOrvoUi(engine);
+    const QString family = orvo::AppFonts::family();
+    if (!QDir(":/fonts").entryList().isEmpty())
+        EXPECT_EQ(family, "Inter");
+    EXPECT_EQ(QGuiApplication::font().family(), family);
+    EXPECT_EQ(QGuiApplication::font().pixelSize(), 14);
+}
 
 // Every style of the type scale: a one-line text is exactly size × line
 // height tall, in the style's weight and letter spacing.
