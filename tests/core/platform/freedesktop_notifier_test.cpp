@@ -1,11 +1,10 @@
 #include "core/platform/freedesktop_notifier.h"
+#include "support/png_image.h"
 #include "support/private_session_bus.h"
 #include "support/scripted_http_server.h"
 
-#include <QBuffer>
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,17 +36,6 @@ public slots:
     }
 };
 
-QByteArray png(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 class FreedesktopNotifierTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -74,7 +62,7 @@ protected:
 
 TEST_F(FreedesktopNotifierTest, NamesTheTrackWithItsCoverAndReplacesTheLastNotice)
 {
-    web.route("GET", "/big.png", ScriptedResponse::text(200, png(300, 200), "image/png"));
+    web.route("GET", "/big.png", ScriptedResponse::text(200, pngImage(300, 200), "image/png"));
     notifier->showTrackNotice({QStringLiteral("Title & co"), QStringLiteral("Artist <b>"),
                                cover(QStringLiteral("big.png"))});
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.shown.size() == 1; }, 5000));
@@ -108,7 +96,8 @@ TEST_F(FreedesktopNotifierTest, NamesTheTrackWithItsCoverAndReplacesTheLastNotic
 
 TEST_F(FreedesktopNotifierTest, ANewerTrackWinsOverACoverStillOnItsWay)
 {
-    web.route("GET", "/slow.png", ScriptedResponse::text(200, png(64, 64), "image/png").heldBack());
+    web.route("GET", "/slow.png",
+              ScriptedResponse::text(200, pngImage(64, 64), "image/png").heldBack());
     notifier->showTrackNotice(
         {QStringLiteral("Older"), QStringLiteral("A"), cover(QStringLiteral("slow.png"))});
     ASSERT_TRUE(QTest::qWaitFor([&] { return web.heldCount() == 1; }, 5000));

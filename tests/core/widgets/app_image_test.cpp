@@ -1,11 +1,10 @@
 #include "core/async/run_task.h"
 #include "core/widgets/app_image_sizing.h"
 #include "core/widgets/image_cache_factory.h"
+#include "support/png_image.h"
 #include "support/scripted_http_server.h"
 
-#include <QBuffer>
 #include <QHttpServer>
-#include <QImage>
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -56,17 +55,6 @@ TEST(AppImageSizing, PlaceholderIconSize)
             << c.width.value_or(-1) << " x " << c.height.value_or(-1);
 }
 
-QByteArray png(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::magenta);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
-}
-
 // Counts every request QML makes.
 class CountingFactory : public QQmlNetworkAccessManagerFactory {
 public:
@@ -101,9 +89,12 @@ class AppImageView : public ::testing::Test {
 protected:
     AppImageView()
     {
-        server.route("/cover.png", [] { return QHttpServerResponse("image/png", png(4, 4)); });
-        server.route("/wide.png",
-                     [] { return QHttpServerResponse("image/png", png(1200, 600)); });
+        server.route("/cover.png", [] {
+            return QHttpServerResponse("image/png", orvo::testing::pngImage(4, 4));
+        });
+        server.route("/wide.png", [] {
+            return QHttpServerResponse("image/png", orvo::testing::pngImage(1200, 600));
+        });
         port = server.listen(QHostAddress::LocalHost);
         engine.addImportPath("qrc:/qt/qml");
         engine.setNetworkAccessManagerFactory(&factory);
@@ -135,41 +126,43 @@ TEST_F(AppImageView, EmptyAddressShowsThePlaceholderWithoutARequest)
     EXPECT_EQ(factory.requests, 0);
 }
 
-TEST_F(AppImageView, LoadsTheImageAtItsDecodeWidth)
+// Decoded at three times the box's width in the picture's own proportions,
+// never above the picture's own size (a wide header would otherwise hold
+// it blown up in memory), then cropped to cover the box.
+TEST_F(AppImageView, DecodesAtItsDecodeWidthButNeverAboveItsOwnSize)
 {
-    const QByteArray url = QStringLiteral("http://127.0.0.1:%1/wide.png").arg(port).toUtf8();
-    QQuickItem *image = create("imageUrl: \"" + url +
-                               "\"; imageWidth: 140; imageHeight: 140; width: 140; height: 140");
-    EXPECT_EQ(image->property("memCacheWidth").toInt(), 420);
-    ASSERT_TRUE(
-        orvo::waitUntil([&] { return image->property("loadState").toString() == "ready"; }));
-    EXPECT_EQ(factory.requests, 1);
-    // Decoded at 420 wide in its own proportions, then cropped to the box.
-    auto *picture = image->findChild<QQuickItem *>("appImageImage");
-    EXPECT_EQ(picture->implicitWidth(), 420);
-    EXPECT_EQ(picture->implicitHeight(), 210);
-    EXPECT_EQ(picture->width(), 280);
-    EXPECT_EQ(picture->height(), 140);
-    EXPECT_EQ(picture->x(), -70);
-}
-
-// A wide box asks for three times its width: a smaller picture is decoded
-// at its own size, not blown up to that width in memory, and still covers
-// the box, cropped.
-TEST_F(AppImageView, APictureSmallerThanItsDecodeWidthKeepsItsOwnSize)
-{
-    const QByteArray url = QStringLiteral("http://127.0.0.1:%1/cover.png").arg(port).toUtf8();
-    QQuickItem *image = create("imageUrl: \"" + url +
-                               "\"; imageWidth: 1280; imageHeight: 300; width: 1280; height: 300");
-    EXPECT_EQ(image->property("memCacheWidth").toInt(), 3840);
-    ASSERT_TRUE(
-        orvo::waitUntil([&] { return image->property("loadState").toString() == "ready"; }));
-    auto *picture = image->findChild<QQuickItem *>("appImageImage");
-    EXPECT_EQ(picture->implicitWidth(), 4);
-    EXPECT_EQ(picture->implicitHeight(), 4);
-    EXPECT_EQ(picture->width(), 1280);
-    EXPECT_EQ(picture->height(), 1280);
-    EXPECT_EQ(picture->y(), (300 - 1280) / 2);
+    const struct {
+        const char *path;
+        int boxWidth, boxHeight, memCacheWidth;
+        qreal decodedWidth, decodedHeight, shownWidth, shownHeight, x, y;
+    } cases[] = {
+        {"/wide.png", 140, 140, 420, 420, 210, 280, 140, -70, 0},
+        {"/cover.png", 1280, 300, 3840, 4, 4, 1280, 1280, 0, -490},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const int requestsBefore = factory.requests;
+        const QByteArray url =
+            QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(c.path).toUtf8();
+        QQuickItem *image =
+            create(QStringLiteral("imageUrl: \"%1\"; imageWidth: %2; imageHeight: %3; "
+                                  "width: %2; height: %3")
+                       .arg(QString::fromUtf8(url))
+                       .arg(c.boxWidth)
+                       .arg(c.boxHeight)
+                       .toUtf8());
+        EXPECT_EQ(image->property("memCacheWidth").toInt(), c.memCacheWidth);
+        ASSERT_TRUE(
+            orvo::waitUntil([&] { return image->property("loadState").toString() == "ready"; }));
+        EXPECT_EQ(factory.requests, requestsBefore + 1);
+        auto *picture = image->findChild<QQuickItem *>("appImageImage");
+        EXPECT_EQ(picture->implicitWidth(), c.decodedWidth);
+        EXPECT_EQ(picture->implicitHeight(), c.decodedHeight);
+        EXPECT_EQ(picture->width(), c.shownWidth);
+        EXPECT_EQ(picture->height(), c.shownHeight);
+        EXPECT_EQ(picture->x(), c.x);
+        EXPECT_EQ(picture->y(), c.y);
+    }
 }
 
 TEST_F(AppImageView, FailedLoadFallsBackToThePlaceholder)
@@ -219,7 +212,7 @@ TEST_F(AppImageView, ShapeOfTheBox)
 // unanswered, and every cover arrives.
 TEST(AppImageNetwork, ManyCoversFromOneHostAreNotPipelined)
 {
-    const QByteArray picture = png(4, 4);
+    const QByteArray picture = orvo::testing::pngImage(4, 4);
     orvo::testing::ScriptedHttpServer server;
     constexpr int covers = 12;
     for (int i = 0; i < covers; ++i)
