@@ -358,5 +358,42 @@ TEST_F(PlaylistRepositoryTest, MovesOfOnePlaylistRunOneAfterAnother)
     EXPECT_EQ(localTrackIds("p"), (QStringList{"b", "c", "a", "d"}));
 }
 
+// While the backend takes the new order, the local copy changes under the
+// move: the track still lands after the one it follows in that order.
+TEST_F(PlaylistRepositoryTest, AMoveLandsRightWhenTheLocalCopyChangedMeanwhile)
+{
+    const struct {
+        const char *playlist;
+        std::function<QCoro::Task<>(PlaylistDao &, QString)> change;
+        QStringList expected;
+    } cases[] = {
+        {"removal", // another track removed
+         [](PlaylistDao &dao, QString id) { return dao.removeTrackFromPlaylist(id, "b"); },
+         {"d", "a", "c"}},
+        {"refresh", // a refresh that already holds the new order
+         [](PlaylistDao &dao, QString id) {
+             return dao.replacePlaylistTracks(id, {"d", "a", "b", "c"});
+         },
+         {"d", "a", "b", "c"}},
+    };
+    for (const char *id : {"a", "b", "c", "d"})
+        storeTrack(id);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.playlist);
+        storePlaylist(c.playlist, "Mix");
+        storeEntries(c.playlist, {"a", "b", "c", "d"});
+        server_.route("PUT", QStringLiteral("/api/playlists/%1/tracks/reorder").arg(c.playlist),
+                      ScriptedResponse::json(200, QJsonArray{}).heldBack());
+
+        auto move = repository_->reorderTrack(c.playlist, "d", "a");
+        ASSERT_TRUE(waitUntil([&] { return server_.heldCount() == 1; }));
+        run(c.change(dao(), c.playlist));
+        server_.releaseHeld();
+        run(std::move(move));
+
+        EXPECT_EQ(localTrackIds(c.playlist), c.expected);
+    }
+}
+
 } // namespace
 } // namespace orvo::testing

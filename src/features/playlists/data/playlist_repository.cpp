@@ -381,7 +381,25 @@ QCoro::Task<> PlaylistRepository::reorderTrack(QString playlistId, QString track
         log("Failed to sync reorder to backend: ", error,
             "; the new order is kept only locally until the next refresh from the backend");
     }
-    co_await playlists().reorderTrack(playlistId, oldIndex, newIndex);
+    // The local copy may have changed while the backend answered: a track
+    // removed, or a refresh that already holds the new order. The track goes
+    // right after the one it follows in the new order, wherever that is now.
+    QStringList current;
+    for (const CachedTrack &row : co_await playlists().getPlaylistTracks(playlistId))
+        current.append(row.id);
+    const int from = int(current.indexOf(trackId));
+    if (from < 0)
+        co_return;
+    current.removeAt(from);
+    int to = 0;
+    for (qsizetype k = ids.indexOf(trackId) - 1; k >= 0; --k) {
+        if (const qsizetype before = current.indexOf(ids[k]); before >= 0) {
+            to = int(before) + 1;
+            break;
+        }
+    }
+    if (to != from)
+        co_await playlists().reorderTrack(playlistId, from, to);
 }
 
 } // namespace orvo
