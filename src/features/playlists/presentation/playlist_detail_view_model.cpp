@@ -14,7 +14,6 @@
 #include <QClipboard>
 #include <QDebug>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QUrl>
 
 namespace orvo {
@@ -184,7 +183,7 @@ void PlaylistDetailViewModel::moveTrack(int from, int to)
 
 QCoro::Task<> PlaylistDetailViewModel::moveTrackTo(QString trackId, QString targetId)
 {
-    const QPointer<PlaylistDetailViewModel> self(this);
+    const ShownPage page(this, container());
     graph::ProviderContainer &graph = container();
     const QString playlistId = playlistId_;
     const auto repository = graph.read(playlistRepositoryProvider);
@@ -193,7 +192,7 @@ QCoro::Task<> PlaylistDetailViewModel::moveTrackTo(QString trackId, QString targ
     } catch (const std::exception &error) {
         qCWarning(playlistsLog).noquote() << "[Playlist] Could not move the track:" << error.what();
     }
-    if (self && playlistId == playlistId_ && movesOnTheirWay_ > 0)
+    if (page.stillShown() && playlistId == playlistId_ && movesOnTheirWay_ > 0)
         --movesOnTheirWay_;
     // Read again after a failure too: the page then shows the order kept.
     graph.invalidate(playlistDetailProvider(playlistId));
